@@ -1,0 +1,36 @@
+// The life-contingent steps: mortality tables, ages, survival, joint sums, cash refund
+// and death benefit. They live in life_*.cpp; each is called from calc_session.cpp in
+// its place and may be replaced without touching the other files.
+#pragma once
+#include "rate_source.h"
+#include "reply_sink.h"
+#include "valuation_case.h"
+
+namespace orv::valuation {
+
+// dRefundGrowth and dRefundCredit from dRefundRate1, the interval and the timing.
+void SetRefundFactors(ValuationCase &c, ReplySink &out);
+// Ages of the primary (today, valuation, commencement); text of 501.
+void SetPrimaryAges(ValuationCase &c, ReplySink &out);
+// The same for the joint annuitant; text of 502.
+void SetJointAges(ValuationCase &c, ReplySink &out);
+// Loads the survivors column of the male (sex 1) or female table with its age
+// adjustment, sets the end age and the end ages of both annuitants. Returns the
+// column read's RateResult; on failure the column holds no survivors.
+int LoadTable(ValuationCase &c, unsigned sex, RateSource &rates, ReplySink &out);
+// usPrimaryEnd and usJointEnd from the sexes and the table end ages.
+void SetEndAges(ValuationCase &c);
+// Re-creates pdSurvPrimary and pdSurvJoint when lPayments changed.
+void AllocSurvival(ValuationCase &c, ReplySink &out);
+void FillPrimarySurvival(ValuationCase &c, ReplySink &out);
+void FillJointSurvival(ValuationCase &c, ReplySink &out);
+// dPVAnnuity of a single or joint life annuity (SumAnnuity calls it for usType 1, 2).
+void SumLifeAnnuity(ValuationCase &c, ReplySink &out);
+// Monthly arrays before commencement and the death benefit.
+void AllocMonths(ValuationCase &c, ReplySink &out);
+void FillDeathMonths(ValuationCase &c, ReplySink &out);
+void SumDeathBenefit(ValuationCase &c, ReplySink &out);
+// pdRefund and dPVRefund of a modified cash refund.
+void SumRefund(ValuationCase &c, ReplySink &out);
+
+}  // namespace orv::valuation
