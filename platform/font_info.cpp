@@ -1,0 +1,26 @@
+#include "platform/font_info.h"
+
+#include "platform/message_queue.h"
+#include "platform/window_internal.h"
+
+namespace platform {
+
+bool windowFontMetrics(WindowHandle window, FontMetrics& out) {
+  out = FontMetrics{};
+  return runOnWindowThread(window, [&]() -> MResult {
+           auto w = detail::findWindow(window);
+           if (!w) return 0;
+           std::optional<FontMetrics> m;
+           if (WindowView* v = w->core->view) m = v->fontMetrics(window);
+           out = m.value_or(kDefaultFontMetrics);
+           return 1;
+         }) != 0;
+}
+
+Rect dialogUnitsToPixels(const FontMetrics& font, int x, int y, int cx, int cy) {
+  auto across = [&](int v) { return (v * font.averageCharWidth + 2) / 4; };
+  auto down = [&](int v) { return (v * font.lineHeight + 4) / 8; };
+  return Rect{across(x), down(y), across(cx), down(cy)};
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Font metrics of a window: what one line takes and how wide a character is on average.
+#pragma once
+#include <cstdint>
+
+#include "platform/message.h"
+#include "platform/window.h"
+
+namespace platform {
+
+struct FontMetrics {
+  std::int16_t lineHeight = 0;        // maximum baseline extent
+  std::int16_t averageCharWidth = 0;
+  std::int16_t maxDescender = 0;
+};
+
+// The default font of windows with no view: a 10-point sans face at 96 dpi.
+inline constexpr FontMetrics kDefaultFontMetrics{16, 7, 4};
+
+// From the view when one is attached to the window's thread, else kDefaultFontMetrics.
+// False (and zeros) for a window that does not exist.
+bool windowFontMetrics(WindowHandle window, FontMetrics& out);
+
+// Dialog units: a quarter of the average character width across, an eighth of the line down.
+Rect dialogUnitsToPixels(const FontMetrics& font, int x, int y, int cx, int cy);
+
+}  // namespace platform

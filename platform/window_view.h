@@ -1,0 +1,36 @@
+// What a view (the Qt widgets in gui/) is told about the windows of the thread it is attached
+// to. Every call comes on that thread, right after the model changed, so a view shows a change
+// at once. With no view attached, windows are models only.
+#pragma once
+#include <optional>
+
+#include "platform/font_info.h"
+#include "platform/message.h"
+
+namespace platform {
+
+enum class Change {
+  Created,
+  Destroyed,
+  Text,       // window text (entry field, static, button, title)
+  Style,      // visible, enabled, read-only, minimized ...
+  Rect,
+  Items,      // list items or their texts
+  Selection,  // list selection, check state, slider or spin value, entry selection/caret
+  Parent,
+  Menu,
+};
+
+class WindowView {
+ public:
+  virtual ~WindowView() = default;
+  virtual void windowChanged(WindowHandle window, Change what) = 0;
+  virtual void focusChanged(WindowHandle losing, WindowHandle gaining) = 0;
+  // A view with real fonts answers; headless windows use the default font's fixed metrics.
+  virtual std::optional<FontMetrics> fontMetrics(WindowHandle) { return std::nullopt; }
+};
+
+// Tells the view of `window`'s thread (if one is attached) what changed.
+void notifyView(WindowHandle window, Change what);
+
+}  // namespace platform
