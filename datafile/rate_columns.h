@@ -1,0 +1,15 @@
+// The stored columns of a table, computed once from its rates q when the table is added.
+#pragma once
+#include <span>
+#include <vector>
+
+namespace datafile {
+
+inline constexpr double kRadix = 1000000.0;  // survivors at the lowest age
+
+// Column 0: q; 1: p = 1 - q; 2: p^(1/12), 0.0 when q > 1 or q is NaN; 3: l, l(lowest) = 10^6,
+// l(x+1) = l(x) * p(x). Returns 4n doubles, column after column.
+// Example: q = {0.5} gives {0.5, 0.5, 0.5^(1/12) = 0.94387..., 1000000}.
+std::vector<double> computeRateColumns(std::span<const double> q);
+
+}  // namespace datafile

@@ -1,0 +1,26 @@
+// A table's rates as text: a header line, then one "age,q" line per age, ages consecutive
+// and ascending within 1..120. Errors name the line and what is wrong with it.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datafile {
+
+struct RateCsv {
+  int lowestAge = 0;
+  std::vector<double> rates;  // ages lowestAge, lowestAge + 1, ...
+  int highestAge() const { return lowestAge + static_cast<int>(rates.size()) - 1; }
+};
+
+std::optional<RateCsv> parseRateCsv(std::string_view text, std::string* error);
+// Reads and parses a file; the error begins with the file's name.
+std::optional<RateCsv> readRateCsv(const std::string& path, std::string* error);
+// The text of a table: "age,q" and one line per age, rates printed with %.17g.
+std::string formatRateCsv(int lowestAge, const std::vector<double>& rates);
+
+// Reads a whole text file; nothing (with the reason) when it cannot be read.
+std::optional<std::string> readTextFile(const std::string& path, std::string* error);
+
+}  // namespace datafile
