@@ -3,7 +3,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <climits>
 #include <cstdlib>
 
 namespace platform {
@@ -17,8 +16,9 @@ Bytes text(const std::string& s) {
 
 int smallNumber(const char* v) {
   if (!v) return -1;
+  // "Unspecified" is CHAR_MAX in the C library's char, which glibc stores as 0xFF.
   const auto c = static_cast<unsigned char>(v[0]);
-  return c == static_cast<unsigned char>(CHAR_MAX) ? -1 : c;
+  return c >= 127 ? -1 : c;
 }
 
 // Expands the strftime shorthands that stand for a whole date or time, and drops the
