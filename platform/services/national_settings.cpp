@@ -57,7 +57,7 @@ void fieldsOf(const std::string& fmt, std::string& letters, std::string& separat
         if (first != std::string::npos)
           separator = between.substr(first, between.find_last_not_of(' ') - first + 1);
         else if (!between.empty())
-          separator = " ";
+          separator.assign(1, ' ');
       }
     } else if (letters.size() == 1) {
       between += f[i];

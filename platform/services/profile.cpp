@@ -162,7 +162,10 @@ std::error_code Profile::save(const Sections& values) const {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return ec;
-  std::string tmp = (dir / ("." + file_.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += file_.filename().string();
+  name += ".XXXXXX";
+  std::string tmp = (dir / name).string();
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return lastError();
   ::fchmod(fd, 0644);
