@@ -28,7 +28,7 @@ PackedDate packedFromDayNumber(std::int64_t jd) {
 unsigned weekdayOfPacked(PackedDate p) { return weekdayOf(dayNumberOf(p)); }
 
 std::int32_t hexdayFrom(std::int32_t x, PackedDate today) {
-  if (x >= -400000 && x <= 400000) {
+  if (isHexdayOffset(x)) {
     if (x == 0) return static_cast<std::int32_t>(today);
     return static_cast<std::int32_t>(packedFromDayNumber(dayNumberOf(today) + x));
   }
@@ -45,7 +45,7 @@ std::int32_t hexdayFrom(std::int32_t x, PackedDate today) {
 }
 
 std::int32_t jdayFrom(std::int32_t x, PackedDate today) {
-  if (x >= -144999 && x <= 2299237) {
+  if (isJdayOffset(x)) {
     if (x == 0) {
       return static_cast<std::int32_t>(packedYear(today) * 10000 + packedMonth(today) * 100 +
                                        packedDay(today));

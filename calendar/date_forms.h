@@ -7,6 +7,10 @@
 
 namespace orv::calendar {
 
+// The arguments that mean an offset from today (the only ones that need the clock).
+constexpr bool isHexdayOffset(std::int32_t x) { return x >= -400000 && x <= 400000; }
+constexpr bool isJdayOffset(std::int32_t x) { return x >= -144999 && x <= 2299237; }
+
 // -400000..400000        offset from today -> PackedDate (0: today)
 // 10000101..49991231     decimal date      -> PackedDate (parts not validated)
 // 400001..10000100       JulianDay         -> PackedDate (0 when before year 1)

@@ -1,6 +1,5 @@
 // The calendar routines of libpensiro.so with C linkage. Only these are exported; each
 // reads today's date once, and only when its argument asks for it.
-#include <cstring>
 
 #include "calendar/date_format.h"
 #include "calendar/date_forms.h"
@@ -11,11 +10,6 @@
 #include "pensirolib.h"
 
 using namespace orv::calendar;
-
-namespace {
-bool isRelativeHexday(int32_t x) { return x >= -400000 && x <= 400000; }
-bool isRelativeJday(int32_t x) { return x >= -144999 && x <= 2299237; }
-}  // namespace
 
 extern "C" {
 
@@ -37,9 +31,9 @@ unsigned short ishdat(uint32_t date) {
   return static_cast<unsigned short>(validDate(packedDay(date), packedMonth(date), packedYear(date)));
 }
 
-int32_t hexday(int32_t x) { return hexdayFrom(x, isRelativeHexday(x) ? readToday() : 0); }
+int32_t hexday(int32_t x) { return hexdayFrom(x, isHexdayOffset(x) ? readToday() : 0); }
 
-int32_t jday(int32_t x) { return jdayFrom(x, isRelativeJday(x) ? readToday() : 0); }
+int32_t jday(int32_t x) { return jdayFrom(x, isJdayOffset(x) ? readToday() : 0); }
 
 uint32_t doweek(unsigned short day, unsigned short month, unsigned short year) {
   return weekdayOf(dayNumber(year, month, day));
