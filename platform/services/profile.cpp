@@ -168,7 +168,8 @@ std::error_code Profile::save(const Sections& values) const {
   std::string tmp = (dir / name).string();
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return lastError();
-  ::fchmod(fd, 0644);
+  struct stat old{};
+  ::fchmod(fd, ::stat(file_.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644);  // keep its mode
   ec = writeAll(fd, render(values));
   if (!ec && ::fsync(fd) != 0) ec = lastError();
   if (::close(fd) != 0 && !ec) ec = lastError();

@@ -95,6 +95,7 @@ TEST(Profile, DeletesPersist) {
   ASSERT_FALSE(p->writeString("A", "one", "1"));
   ASSERT_FALSE(p->writeString("A", "two", "2"));
   ASSERT_FALSE(p->writeString("B", "three", "3"));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_FALSE(p->deleteKey("A", "one"));
   EXPECT_TRUE(p->deleteKey("A", "one")) << "deleting a missing key is an error";
   EXPECT_FALSE(p->deleteApp("B"));
@@ -102,6 +103,9 @@ TEST(Profile, DeletesPersist) {
   auto again = Profile::open(file, ec);
   EXPECT_EQ(again->apps(), std::vector<std::string>{"A"});
   EXPECT_EQ(again->keys("A"), std::vector<std::string>{"two"});
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "rewriting keeps the file's mode";
 }
 
 TEST(Profile, NamesTheFileCannotHoldAreRefused) {
