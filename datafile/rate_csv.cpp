@@ -96,8 +96,11 @@ std::string formatRateCsv(int lowestAge, const std::vector<double>& rates) {
   std::string out = "age,q\n";
   char buf[64];
   for (std::size_t i = 0; i < rates.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%d,%.17g\n", lowestAge + static_cast<int>(i), rates[i]);
-    out += buf;
+    out += std::to_string(lowestAge + static_cast<int>(i));
+    out += ',';
+    const auto end = std::to_chars(buf, buf + sizeof buf, rates[i]).ptr;  // shortest text that reads back exactly
+    out.append(buf, end);
+    out += '\n';
   }
   return out;
 }

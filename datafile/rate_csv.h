@@ -17,7 +17,8 @@ struct RateCsv {
 std::optional<RateCsv> parseRateCsv(std::string_view text, std::string* error);
 // Reads and parses a file; the error begins with the file's name.
 std::optional<RateCsv> readRateCsv(const std::string& path, std::string* error);
-// The text of a table: "age,q" and one line per age, rates printed with %.17g.
+// The text of a table: "age,q" and one line per age, each rate in the shortest form that
+// reads back to the same double.
 std::string formatRateCsv(int lowestAge, const std::vector<double>& rates);
 
 // Reads a whole text file; nothing (with the reason) when it cannot be read.

@@ -1,0 +1,132 @@
+// ReadRateColumn: which table age lands in which element, the extension beyond the table,
+// the survivors' drop to 0, and the stored columns against a direct calculation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "datafile/rate_columns.h"
+#include "test_files.h"
+
+namespace datafile {
+namespace {
+
+using testing::addAndStore;
+
+// q(x) = x / 1000 for ages 20 to 110: easy to check by hand.
+class RateColumn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_ = testing::emptyFile();
+    m_.file->load();
+    std::vector<double> q;
+    for (int x = 20; x <= 110; ++x) q.push_back(x / 1000.0);
+    ASSERT_EQ(addAndStore(*m_.file, "T20", 20, q), 0);
+  }
+  int read(int shift, int column) { return m_.file->readRateColumn("T20", shift, column, out_); }
+  static double q(int age) { return age / 1000.0; }
+  testing::MemDataFile m_;
+  double out_[125];
+};
+
+TEST_F(RateColumn, ShiftZeroPutsAgeOneInElementZero) {
+  ASSERT_EQ(read(0, 0), 0);
+  for (int i = 0; i <= 18; ++i) EXPECT_EQ(out_[i], q(20)) << i;  // before the table: its first rate
+  for (int age = 20; age <= 110; ++age) EXPECT_EQ(out_[age - 1], q(age)) << age;
+  for (int i = 110; i < 125; ++i) EXPECT_EQ(out_[i], q(110)) << i;  // after it: its last rate
+}
+
+TEST_F(RateColumn, ShiftMovesEveryAge) {
+  // Element i holds table age i + 1 + shift.
+  for (int shift : {-5, 3, 19, 30, -14}) {
+    ASSERT_EQ(read(shift, 0), 0) << shift;
+    for (int i = 0; i < 125; ++i) {
+      const int age = std::clamp(i + 1 + shift, 20, 110);
+      EXPECT_EQ(out_[i], q(age)) << "shift " << shift << " element " << i;
+    }
+  }
+}
+
+TEST_F(RateColumn, SurvivorsDropToZeroAfterTheLastAge) {
+  ASSERT_EQ(read(0, 3), 0);
+  double l = 1000000.0;  // independent running product
+  for (int age = 20; age <= 110; ++age) {
+    EXPECT_EQ(out_[age - 1], l) << age;
+    l *= 1.0 - q(age);
+  }
+  for (int i = 0; i <= 18; ++i) EXPECT_EQ(out_[i], 1000000.0);
+  for (int i = 110; i < 125; ++i) EXPECT_EQ(out_[i], 0.0) << i;
+  // Shifted so the last age falls past element 124: no drop to 0 is written.
+  ASSERT_EQ(read(-20, 3), 0);  // element 124 holds age 105
+  EXPECT_GT(out_[124], 0.0);
+  EXPECT_EQ(out_[0], 1000000.0);
+}
+
+TEST_F(RateColumn, MonthlyFactorAndComplement) {
+  ASSERT_EQ(read(0, 1), 0);
+  EXPECT_EQ(out_[64], 1.0 - q(65));
+  ASSERT_EQ(read(0, 2), 0);
+  EXPECT_EQ(out_[64], std::pow(1.0 - q(65), 1.0 / 12.0));
+}
+
+TEST_F(RateColumn, RefusedRequests) {
+  double before[125];
+  for (double& d : before) d = -7.0;
+  std::copy(before, before + 125, out_);
+  EXPECT_EQ(read(-125, 0), 3);  // lowest age 20 lands in element 144
+  EXPECT_EQ(read(110, 0), 3);   // highest age 110 lands in element -1
+  EXPECT_EQ(read(0, 4), 3);     // no such column
+  EXPECT_EQ(read(0, -1), 3);
+  EXPECT_EQ(m_.file->readRateColumn("NONE", 0, 0, out_), 1);
+  for (int i = 0; i < 125; ++i) EXPECT_EQ(out_[i], -7.0);  // untouched
+  // Edges that still reach an element.
+  EXPECT_EQ(read(-124 + 19, 0), 0);  // age 20 in element 124
+  EXPECT_EQ(out_[124], q(20));
+  EXPECT_EQ(read(109, 0), 0);  // age 110 in element 0
+  EXPECT_EQ(out_[0], q(110));
+  for (int i = 0; i < 125; ++i) EXPECT_EQ(out_[i], q(110));
+}
+
+TEST(RateColumnFailures, PositioningAndReadingGiveTheirBoxes) {
+  auto m = testing::emptyFile();
+  m.file->load();
+  ASSERT_EQ(addAndStore(*m.file, "T", 1, {0.1, 0.2}), 0);
+  double out[125];
+  ErrorBox box;
+  m.mem->failSeek = true;
+  EXPECT_EQ(m.file->readRateColumn("T", 0, 0, out, &box), 3);
+  EXPECT_EQ(box.text, "Unable to position file pointer to get QX table!");
+  m.mem->failSeek = false;
+  m.mem->failRead = true;
+  EXPECT_EQ(m.file->readRateColumn("T", 0, 0, out, &box), 4);
+  EXPECT_EQ(box.text, "Unable to read QX rates into buffer!");
+  EXPECT_EQ(box.title, "Packet Manager");
+}
+
+TEST(RateColumns, ComputedAsStored) {
+  // q = 1 ends survival; q > 1 gives a negative p and a monthly factor of 0.
+  const double q[] = {0.25, 1.0, 1.5, 0.0};
+  const auto c = computeRateColumns(q);
+  const double expect[16] = {
+      0.25, 1.0, 1.5, 0.0,                             // q
+      0.75, 0.0, -0.5, 1.0,                            // p
+      std::pow(0.75, 1.0 / 12.0), 0.0, 0.0, 1.0,       // p^(1/12)
+      1000000.0, 750000.0, 0.0, -0.0,                  // l
+  };
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(c[i], expect[i]) << i;
+  EXPECT_NEAR(c[8], 0.97631, 5e-6);  // 0.75^(1/12) by hand
+  const double nan[] = {std::nan("")};
+  EXPECT_EQ(computeRateColumns(nan)[2], 0.0);
+}
+
+TEST(CreationStampTest, DateAndTime) {
+  EXPECT_EQ(makeCreationStamp(1980, 1, 1, 0, 0, 0).usDate, 0);
+  EXPECT_EQ(makeCreationStamp(1980, 3, 1, 0, 0, 0).usDate, 60);  // 1980 is a leap year
+  EXPECT_EQ(makeCreationStamp(2000, 1, 1, 23, 59, 59).usTime, 43199);
+  EXPECT_EQ(makeCreationStamp(2000, 1, 1, 12, 30, 3).usTime, 12 * 1800 + 30 * 30 + 1);
+  int y, mo, d;
+  stampDate(makeCreationStamp(2024, 2, 29, 0, 0, 0).usDate, y, mo, d);
+  EXPECT_EQ(y * 10000 + mo * 100 + d, 20240229);
+}
+
+}  // namespace
+}  // namespace datafile

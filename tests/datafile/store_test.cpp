@@ -1,0 +1,270 @@
+// Storing tables: placement in free space, refusals before any write, failed writes that
+// leave the file describing its old contents, and many random stores kept consistent.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "datafile/byte_order.h"
+#include "datafile/file_check.h"
+#include "datafile/packet_placement.h"
+#include "test_files.h"
+
+namespace datafile {
+namespace {
+
+using testing::addAndStore;
+using testing::emptyFile;
+using testing::openImage;
+
+PacketEntry entry(const char* name, std::uint32_t off, std::uint32_t size) {
+  PacketEntry e;
+  e.setName(name);
+  e.ulOffset = off;
+  e.ulSize = size;
+  return e;
+}
+
+TEST(Placement, SameSizeReusesTheEntryWithoutRemainder) {
+  std::vector<PacketEntry> v = {entry("A", 1000, 64), entry("", 1064, 32), entry("B", 1096, 64)};
+  const auto p = placePacket(v, 10, "NEW", 32, 5000, nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->entry, 1u);
+  EXPECT_EQ(p->offset, 1064u);
+  EXPECT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[1].name(), "NEW");
+  EXPECT_EQ(v[1].ulSize, 32u);
+}
+
+TEST(Placement, SmallerPacketSplitsTheBestFit) {
+  // Best fit is the smallest free space that holds 32 bytes: the 48 at 2000, not the 96.
+  std::vector<PacketEntry> v = {entry("", 1000, 96), entry("A", 1096, 8), entry("", 2000, 48), entry("", 3000, 16)};
+  const auto p = placePacket(v, 10, "NEW", 32, 5000, nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->entry, 2u);
+  EXPECT_EQ(p->offset, 2000u);
+  ASSERT_EQ(v.size(), 5u);  // the remainder takes a new entry
+  EXPECT_TRUE(v[4].isFree());
+  EXPECT_EQ(v[4].ulOffset, 2032u);
+  EXPECT_EQ(v[4].ulSize, 16u);
+}
+
+TEST(Placement, RemainderGoesToTheLastSpareEntry) {
+  std::vector<PacketEntry> v = {entry("", 0, 0), entry("", 1000, 100), entry("", 0, 0), entry("A", 1100, 4)};
+  const auto p = placePacket(v, 4, "NEW", 60, 5000, nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->entry, 1u);
+  EXPECT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[2].ulOffset, 1060u);
+  EXPECT_EQ(v[2].ulSize, 40u);
+  EXPECT_EQ(v[0].ulSize, 0u);
+}
+
+TEST(Placement, NoFitAppendsIntoTheSpareOrANewEntry) {
+  std::vector<PacketEntry> v = {entry("", 1000, 16), entry("", 0, 0)};
+  auto p = placePacket(v, 3, "X", 32, 5000, nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->entry, 1u);
+  EXPECT_EQ(p->offset, 5000u);
+  p = placePacket(v, 3, "Y", 32, 5032, nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->entry, 2u);
+  PlacementRefusal why{};
+  EXPECT_FALSE(placePacket(v, 3, "Z", 32, 5064, &why));
+  EXPECT_EQ(why, PlacementRefusal::IndexFull);
+  EXPECT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0].name(), "");  // unchanged by the refusal
+}
+
+TEST(Placement, FullIndexStillTakesABestFitWithoutRemainderEntry) {
+  std::vector<PacketEntry> v = {entry("", 1000, 64), entry("A", 1064, 8)};
+  const auto p = placePacket(v, 2, "NEW", 32, 5000, nullptr);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->offset, 1000u);
+  EXPECT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].ulSize, 32u);
+}
+
+TEST(Store, DuplicateKeyIsRefusedAndChangesNothing) {
+  auto m = emptyFile();
+  m.file->load();
+  ASSERT_EQ(addAndStore(*m.file, "DUP", 30, {0.1}), 0);
+  const auto before = m.mem->bytes();
+  EXPECT_EQ(m.file->addTable(testing::userHeader("DUP", 30, 30), std::vector<double>{0.2}).code, 1);
+  // Two adds accepted before either store: the second store finds the key taken.
+  const AddResult a = m.file->addTable(testing::userHeader("TWICE", 1, 1), std::vector<double>{0.3});
+  const AddResult b = m.file->addTable(testing::userHeader("TWICE", 1, 1), std::vector<double>{0.4});
+  ASSERT_EQ(a.code, 0);
+  ASSERT_EQ(b.code, 0);
+  EXPECT_EQ(m.file->storeTable(*a.pending).code, 0);
+  const auto afterFirst = m.mem->bytes();
+  const StoreResult s = m.file->storeTable(*b.pending);
+  EXPECT_EQ(s.code, kFileError);
+  EXPECT_EQ(s.box->text, "Unable to add the table: the key is already in use!");
+  EXPECT_EQ(m.mem->bytes(), afterFirst);
+  EXPECT_NE(before, afterFirst);
+}
+
+TEST(Store, TableLimitAndAgeChecks) {
+  auto m = emptyFile(260);
+  m.file->load();
+  for (int i = 0; i < kMaxTableHeaders; ++i) ASSERT_EQ(addAndStore(*m.file, "K" + std::to_string(i), 1, {0.5}), 0) << i;
+  EXPECT_EQ(m.file->countTables(), 240);
+  const AddResult r = m.file->addTable(testing::userHeader("MORE", 1, 1), std::vector<double>{0.5});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(checkDataFile(*m.file).empty());
+
+  auto small = emptyFile();
+  small.file->load();
+  EXPECT_EQ(small.file->addTable(testing::userHeader("AGES", 1, 121), std::vector<double>(121, 0.1)).code, 1);
+  EXPECT_EQ(small.file->addTable(testing::userHeader("COUNT", 1, 3), std::vector<double>(2, 0.1)).code, 1);
+  EXPECT_EQ(small.file->addTable(testing::userHeader("", 1, 1), std::vector<double>(1, 0.1)).code, 1);
+}
+
+TEST(Store, PacketIndexFullIsRefusedBeforeWriting) {
+  auto m = emptyFile(2);
+  m.file->load();
+  ASSERT_EQ(addAndStore(*m.file, "A", 1, {0.1}), 0);
+  ASSERT_EQ(addAndStore(*m.file, "B", 1, {0.1}), 0);
+  const auto before = m.mem->bytes();
+  StoreResult s;
+  EXPECT_EQ(addAndStore(*m.file, "C", 1, {0.1}, &s), kFileError);
+  EXPECT_EQ(s.box->title, "Packet Manager");
+  EXPECT_EQ(s.box->text, "Unable to add the table: the packet index of the data file is full!");
+  EXPECT_EQ(m.mem->bytes(), before);
+  EXPECT_EQ(m.file->countTables(), 2);
+}
+
+TEST(Store, TableIndexThatWouldReachPacketDataIsRefused) {
+  // A tightly packed file: one table whose rates follow its header directly.
+  std::vector<std::uint8_t> b = emptyDataFileImage(2);
+  FileHeader h{2, 1, 1, 0, 1, 1};
+  const std::size_t tStart = 12 + 2 * 18;
+  b.resize(tStart + 114 + 32);
+  encodeFileHeader(h, b.data());
+  PacketEntry e;
+  e.setName("@A");
+  e.ulOffset = tStart + 114;
+  e.ulSize = 32;
+  encodePacketEntry(e, b.data() + 12);
+  encodeTableHeader(testing::userHeader("A", 1, 1), b.data() + tStart);
+  auto m = openImage(b);
+  ASSERT_FALSE(m.file->load().failed);
+  StoreResult s;
+  EXPECT_EQ(addAndStore(*m.file, "B", 1, {0.1}, &s), kFileError);
+  EXPECT_EQ(s.box->text, "Unable to add the table: the decrement table index would overwrite packet data!");
+  EXPECT_EQ(m.mem->bytes(), b);
+}
+
+TEST(Store, FailedWritesLeaveTheOldFile) {
+  auto base = emptyFile(6);
+  base.file->load();
+  ASSERT_EQ(addAndStore(*base.file, "OLD", 40, {0.1, 0.2}), 0);
+  const auto before = base.mem->bytes();
+  // The bytes one store writes (data, both indexes, header), counted on a dry run.
+  auto dry = openImage(before);
+  dry.file->load();
+  dry.mem->writeBudget = std::uint64_t{1} << 40;
+  ASSERT_EQ(addAndStore(*dry.file, "NEW", 1, {0.3, 0.4, 0.5}), 0);
+  const std::uint64_t total = (std::uint64_t{1} << 40) - *dry.mem->writeBudget;
+
+  for (bool permanent : {false, true}) {
+    for (std::uint64_t n = 0; n < total; ++n) {
+      SCOPED_TRACE("budget " + std::to_string(n) + (permanent ? " permanent" : " transient"));
+      auto m = openImage(before);
+      m.file->load();
+      m.mem->writeBudget = n;
+      m.mem->failWritesAfterBudget = permanent;
+      StoreResult s;
+      ASSERT_EQ(addAndStore(*m.file, "NEW", 1, {0.3, 0.4, 0.5}, &s), kFileError);
+      ASSERT_TRUE(s.box);
+      // The in-memory index is the old one, whatever reached the file.
+      EXPECT_FALSE(m.file->findTable("NEW"));
+      EXPECT_EQ(m.file->countTables(), 1);
+      if (!permanent || n < 96) {
+        // The old indexes are back (or were never touched): the file reads as before.
+        m.mem->writeBudget.reset();
+        auto again = openImage(m.mem->bytes());
+        ASSERT_FALSE(again.file->load().failed);
+        EXPECT_TRUE(checkDataFile(*again.file).empty());
+        EXPECT_FALSE(again.file->findTable("NEW"));
+        // Byte for byte where it counts: the header, the one entry and the one table header in use.
+        const auto& now = m.mem->bytes();
+        const std::size_t tStart = 12 + 6 * 18;
+        EXPECT_TRUE(std::equal(before.begin(), before.begin() + 12 + 18, now.begin()));
+        EXPECT_TRUE(std::equal(before.begin() + tStart, before.begin() + tStart + 114, now.begin() + tStart));
+      }
+    }
+  }
+}
+
+// Frees a table as a future delete would: its header and its packet become free entries
+// that keep describing their space.
+void freeTable(std::vector<std::uint8_t>& b, const std::string& key) {
+  FileHeader h = decodeFileHeader(b.data());
+  const std::size_t tStart = 12 + std::size_t{h.usPacketSlots} * 18;
+  for (std::size_t i = 0; i < h.usTableEntries; ++i) {
+    TableHeader t = decodeTableHeader(b.data() + tStart + i * 114);
+    if (t.key() == key) {
+      b[tStart + i * 114] = 0;
+      --h.usLiveTables;
+    }
+  }
+  for (std::size_t i = 0; i < h.usPacketEntries; ++i) {
+    PacketEntry e = decodePacketEntry(b.data() + 12 + i * 18);
+    if (e.name() == "@" + key) {
+      b[12 + i * 18] = 0;
+      --h.usLivePackets;
+    }
+  }
+  encodeFileHeader(h, b.data());
+}
+
+TEST(Store, ManyRandomStoresKeepTheFileConsistent) {
+  std::mt19937 rng(20240301);
+  auto m = emptyFile(120);
+  m.file->load();
+  std::map<std::string, std::pair<int, std::vector<double>>> model;  // key -> lowest age, rates
+  int serial = 0;
+  std::size_t reused = 0;
+  for (int round = 0; round < 400; ++round) {
+    if (!model.empty() && rng() % 3 == 0) {
+      auto it = model.begin();
+      std::advance(it, rng() % model.size());
+      auto bytes = m.mem->bytes();
+      freeTable(bytes, it->first);
+      m = openImage(bytes);
+      ASSERT_FALSE(m.file->load().failed);
+      model.erase(it);
+      continue;
+    }
+    const int lowest = 1 + int(rng() % 120);
+    const int n = 1 + int(rng() % (121 - lowest));
+    std::vector<double> q(n);
+    for (double& x : q) x = double(rng() % 100000) / 100000.0;
+    const std::string key = "R" + std::to_string(serial++);
+    const std::uint64_t sizeBefore = m.mem->bytes().size();
+    StoreResult s;
+    const int rc = addAndStore(*m.file, key, lowest, q, &s);
+    if (rc == kFileError) {
+      // Only a full packet index may refuse here.
+      EXPECT_EQ(s.box->text, "Unable to add the table: the packet index of the data file is full!");
+      continue;
+    }
+    ASSERT_EQ(rc, 0) << round;
+    if (m.mem->bytes().size() == sizeBefore) ++reused;
+    model[key] = {lowest, q};
+    const auto problems = checkDataFile(*m.file);
+    ASSERT_TRUE(problems.empty()) << round << ": " << problems[0];
+    ASSERT_EQ(m.file->countTables(), int(model.size()));
+    for (const auto& [k, t] : model) {
+      double out[125];
+      ASSERT_EQ(m.file->readRateColumn(k, 0, 0, out), 0);
+      for (std::size_t i = 0; i < t.second.size(); ++i) ASSERT_EQ(out[t.first - 1 + i], t.second[i]) << k;
+    }
+  }
+  EXPECT_GT(reused, 10u);  // freed space was used again
+}
+
+}  // namespace
+}  // namespace datafile
