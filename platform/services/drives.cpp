@@ -69,9 +69,10 @@ std::vector<MountEntry> parseMounts(std::string_view text) {
 }
 
 bool isLocalDiskFileSystem(std::string_view fsType) {
-  static constexpr std::array<std::string_view, 19> kLocal = {
+  static constexpr std::array<std::string_view, 20> kLocal = {
       "ext2", "ext3", "ext4", "xfs", "btrfs", "jfs", "reiserfs", "f2fs", "vfat", "msdos",
-      "exfat", "ntfs", "ntfs3", "fuseblk", "hfsplus", "zfs", "bcachefs", "nilfs2", "overlay"};
+      "exfat", "ntfs", "ntfs3", "fuseblk", "hfsplus", "zfs", "bcachefs", "nilfs2", "overlay",
+      "fuse.fuse-overlayfs"};
   return std::find(kLocal.begin(), kLocal.end(), fsType) != kLocal.end();
 }
 

@@ -173,10 +173,12 @@ std::error_code queryFileInfo(const std::filesystem::path& path, FileInfo& info)
   return {};
 }
 
-std::error_code deleteFile(const std::filesystem::path& path) {
+std::error_code deleteFile(const std::filesystem::path& path, bool evenReadOnly) {
   struct stat st{};
   if (::lstat(path.c_str(), &st) != 0) return lastError();
   if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+  if (!evenReadOnly && (attributesOf(path, st) & attr::ReadOnly))
+    return std::make_error_code(std::errc::permission_denied);
   if (::unlink(path.c_str()) != 0) return lastError();
   return {};
 }

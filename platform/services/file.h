@@ -75,7 +75,9 @@ std::error_code queryFileInfo(const std::filesystem::path& path, FileInfo& info)
 // The attributes of an entry, given its lstat; name decides Hidden.
 std::uint32_t attributesOf(const std::filesystem::path& path, const struct stat& st);
 
-std::error_code deleteFile(const std::filesystem::path& path);   // not a directory
+// Not a directory; a read-only file only when asked, so that marking a file read-only
+// still protects it from the bulk deletions of the file tools.
+std::error_code deleteFile(const std::filesystem::path& path, bool evenReadOnly = false);
 // A rename that never replaces an existing target and never crosses file systems.
 std::error_code moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 // Copies contents and permissions; an existing target is replaced only when asked.

@@ -216,6 +216,11 @@ TEST(File, DeleteMoveCopy) {
   EXPECT_FALSE(removeDir(dir / "d"));
   EXPECT_FALSE(deleteFile(dir / "b"));
   EXPECT_EQ(deleteFile(dir / "b"), std::errc::no_such_file_or_directory);
+  ::chmod((dir / "c").c_str(), 0444);
+  EXPECT_EQ(deleteFile(dir / "c"), std::errc::permission_denied) << "read-only files are kept";
+  EXPECT_TRUE(std::filesystem::exists(dir / "c"));
+  EXPECT_FALSE(deleteFile(dir / "c", true));
+  EXPECT_FALSE(std::filesystem::exists(dir / "c"));
 }
 
 TEST(File, ReadOnlyIsTheWriteBit) {
