@@ -78,10 +78,12 @@ MResult onChar(WindowHandle window, ControlState& st, MParam mp1, MParam mp2) {
   if (k.flags & key::VirtualKey) {
     switch (k.vk) {
       case vk::Backspace:
+        if (st.readOnly) return 1;
         if (a == b) st.anchor = prevChar(text, st.caret);
         replaceSelection(window, st, "");
         return 1;
       case vk::Delete:
+        if (st.readOnly) return 1;
         if (a == b) st.anchor = nextChar(text, st.caret);
         replaceSelection(window, st, "");
         return 1;
@@ -96,6 +98,7 @@ MResult onChar(WindowHandle window, ControlState& st, MParam mp1, MParam mp2) {
     }
   }
   if ((k.flags & key::Char) && k.ch == 8) {  // backspace as a bare character
+    if (st.readOnly) return 1;
     if (a == b) st.anchor = prevChar(text, st.caret);
     replaceSelection(window, st, "");
     return 1;

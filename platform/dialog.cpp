@@ -9,8 +9,10 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Its own visibility counts, not the dialog's: a dialog gives the focus before it shows.
 bool canTakeFocus(WindowHandle w) {
-  return (windowStyle(w) & ws::TabStop) && isWindowVisible(w) && isWindowEnabled(w);
+  std::uint32_t s = windowStyle(w);
+  return (s & ws::TabStop) && (s & ws::Visible) && !(s & ws::Disabled);
 }
 
 bool isKind(WindowHandle w, ControlKind kind) {
@@ -51,7 +53,7 @@ void arrowInGroup(WindowHandle dialog, WindowHandle focus, bool backward) {
   if (at == n) return;
   for (std::size_t step = 1; step < n; ++step) {
     WindowHandle c = group[(at + (backward ? n - step : step)) % n];
-    if (isWindowVisible(c) && isWindowEnabled(c) && (windowStyle(c) & ws::TabStop)) {
+    if (canTakeFocus(c)) {
       setFocus(c);
       if (isKind(c, ControlKind::RadioButton)) sendMessage(c, msg::ButtonClick);
       return;
