@@ -78,8 +78,10 @@ void SumRefund(ValuationCase &c, ReplySink &) {
       // the last survivor dies in period k
       pv += static_cast<Sum>(v[k]) * b[k] * (dp * (1 - q[k]) + dq * (reach - p[k]) - dp * dq);
     }
+    // the balance left after the last payment, while one of them is still paid: the
+    // joint annuitant alone only when the primary reached commencement
     const Sum pl = p[n - 1], ql = q[n - 1];
-    pv += (pl + ql - pl * ql) * b[n] * v[n - 1];
+    pv += (pl + ql * (reach - pl)) * b[n] * v[n - 1];
   }
   c.dPVRefund = static_cast<double>(pv);
 }
