@@ -101,11 +101,13 @@ LoadResult DataFile::load() {
     return fail(6, kReadPackets, kFatalPackets,
                 "usPacketEntries " + std::to_string(h.usPacketEntries) + " exceeds usPacketSlots " +
                     std::to_string(h.usPacketSlots) + at(2));
-  std::vector<std::uint8_t> pb(std::size_t{h.usPacketEntries} * kPacketEntrySize);
+  // Never ask for more than the file holds: a hostile count does not size a buffer.
+  const std::size_t wantP = std::size_t{h.usPacketEntries} * kPacketEntrySize;
+  std::vector<std::uint8_t> pb(std::min<std::uint64_t>(wantP, *size > kFileHeaderSize ? *size - kFileHeaderSize : 0));
   const auto gotP = file_->read(pb);
-  if (!gotP || *gotP < pb.size())
+  if (!gotP || *gotP < wantP)
     return fail(6, kReadPackets, kFatalPackets,
-                "the packet index needs " + std::to_string(pb.size()) + " bytes, " +
+                "the packet index needs " + std::to_string(wantP) + " bytes, " +
                     (gotP ? std::to_string(*gotP) + " could be read" : std::string("read error")) +
                     at(kFileHeaderSize));
   std::vector<PacketEntry> packets(h.usPacketEntries);
@@ -158,11 +160,12 @@ LoadResult DataFile::load() {
                 "positioning failed" + at(tStart));
 
   constexpr char kReadTables[] = "Unable to read datafile decrement structures!";
-  std::vector<std::uint8_t> tb(std::size_t{h.usTableEntries} * kTableHeaderSize);
+  const std::size_t wantT = std::size_t{h.usTableEntries} * kTableHeaderSize;
+  std::vector<std::uint8_t> tb(std::min<std::uint64_t>(wantT, *size > tStart ? *size - tStart : 0));
   const auto gotT = file_->read(tb);
-  if (!gotT || *gotT < tb.size())
+  if (!gotT || *gotT < wantT)
     return fail(9, kReadTables, kFatalTables,
-                "the table index needs " + std::to_string(tb.size()) + " bytes, " +
+                "the table index needs " + std::to_string(wantT) + " bytes, " +
                     (gotT ? std::to_string(*gotT) + " could be read" : std::string("read error")) + at(tStart));
   std::vector<TableHeader> tables(h.usTableEntries);
   std::size_t liveTables = 0;
