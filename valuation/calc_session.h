@@ -38,6 +38,7 @@ class CalcSession {
   const ValuationCase &valuationCase() const { return *case_; }
 
  private:
+  CvResult birth(const char *text, bool primary);
   CvResult primaryBirth(const char *text);
   CvResult jointBirth(const char *text);
   CvResult survivorPct(const char *text);
@@ -53,6 +54,7 @@ class CalcSession {
   CvResult benefitAmount(const char *text, ControlId id);
   CvResult refundRate(const char *text);
   CvResult benefitRate(const char *text);
+  CvResult accrual(const char *text, bool refund);
   CvResult refundAccrual(const char *text);
   CvResult benefitAccrual(const char *text);
   CvResult adjustYears(const char *text, bool male);
@@ -65,6 +67,8 @@ class CalcSession {
   void changeGuaranteeForm(std::uint16_t value);
   void reloadTable(bool male);
   void fullChain(bool withMonths);
+  void amountSteps(bool benefit);
+  void reportTables();
   void tail();
   CvResult reject(ControlId id, const char *title, const char *message);
   CvResult rejectWithText(ControlId id, const char *titleFormat, const char *text, const char *message);
@@ -74,6 +78,7 @@ class CalcSession {
   NationalSettings national_;
   std::unique_ptr<ValuationCase> case_;
   bool open_ = false;
+  bool tableReported_[2] = {false, false};  // a missing male / female table was told
 };
 
 }  // namespace orv::valuation

@@ -17,6 +17,7 @@ enum RateResult : int {
   RatesSeekFailed = 3,
   RatesReadFailed = 4,
   RatesNoSource = 5,     // no data file at all
+  RatesEmpty = 6,        // the survivors column has no survivors at any age
 };
 
 class RateSource {

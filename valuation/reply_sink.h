@@ -25,6 +25,7 @@ class ReplySink {
   // UM_CV_FIXUP: the joint case became a single life one.
   virtual void fixup() = 0;
   // Direct writes into the dialog: present value (442), current ages (501, 502).
+  // The text is taken during the call.
   virtual void setControlText(ControlId id, const char *text) = 0;
   // Direct list selections: type list (401), joint form list (402).
   virtual void selectItem(ControlId id, std::uint16_t index) = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "valuation_enums.h"
 #include "valuation_types.h"
 
 namespace orv::valuation {
@@ -159,6 +160,8 @@ struct ValuationCase {
   double dJointNeither = 0;
   double dAnnuityFactor = 0;       // dPVAnnuity / dAnnualAmount, 0 for a zero amount
   char szReply[256] = "";          // title NUL message
+
+  bool operator==(const ValuationCase &) const = default;
 };
 
 }  // namespace orv::valuation

@@ -1,0 +1,142 @@
+// The request API: which replies go out, in which order, and what each request leaves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "case_fixture.h"
+
+namespace orv::valuation {
+namespace {
+
+using testing::CaseTest;
+using testing::Reply;
+
+TEST_F(CaseTest, OpeningWritesOnlyDirectlyThenTheOtherBasis) {
+  openCase(0);
+  // during the opening computation the dialog is not yet in the slot table
+  ASSERT_FALSE(sink.replies.empty());
+  for (const Reply &r : sink.replies) EXPECT_NE(r.kind, Reply::Fixup);
+  const auto updates = sink.of(Reply::Update);
+  ASSERT_EQ(updates.size(), 1u);  // the final ConvertAmount
+  EXPECT_EQ(updates[0].id, cvid::AmountOther);
+  EXPECT_EQ(*std::get<const double *>(updates[0].value), 12000);
+  const auto texts = sink.of(Reply::Text);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().id, cvid::PresentValue);
+  EXPECT_EQ(texts.back().text, vc().szPresentValue);
+  EXPECT_EQ(vc().lPayments, 60);
+  EXPECT_EQ(vc().hwndDialog, 7u);
+  EXPECT_EQ(vc().pdSurvPrimary.size(), 60u);  // both survival arrays exist for any type
+  EXPECT_EQ(vc().pdSurvJoint.size(), 60u);
+}
+
+TEST_F(CaseTest, InterestEditRepliesInStepOrder) {
+  openCase(0);
+  sink.replies.clear();
+  ASSERT_EQ(commit(UM_CV_INTEREST, "5.25"), CvResult::Accepted);
+  ASSERT_EQ(sink.replies.size(), 3u);
+  EXPECT_EQ(sink.replies[0].id, cvid::Interest);
+  EXPECT_EQ(sink.replies[0].text, "5.25");
+  EXPECT_EQ(std::get<const char *>(sink.replies[0].value), vc().szInterestRate);  // points into the case
+  EXPECT_EQ(sink.replies[1].id, cvid::EffectiveRate);
+  EXPECT_EQ(sink.replies[2].kind, Reply::Text);
+  EXPECT_EQ(sink.replies[2].id, cvid::PresentValue);
+}
+
+TEST_F(CaseTest, FullSurvivorShareMakesTheFormNonReducing) {
+  openCase(2);
+  ASSERT_EQ(commit(UM_CV_SURVIVOR_PCT, "100"), CvResult::Accepted);
+  EXPECT_EQ(vc().usJointForm, NonReducing);
+  EXPECT_STREQ(vc().szSurvivorPct, "75");  // the stored percentage stays
+  EXPECT_DOUBLE_EQ(vc().dSurvivorFraction, 0.75);
+  const auto selects = sink.of(Reply::Select);
+  ASSERT_EQ(selects.size(), 1u);
+  EXPECT_EQ(selects[0].id, cvid::JointForm);
+  EXPECT_EQ(selects[0].number, 0u);
+}
+
+TEST_F(CaseTest, NothingToTheSurvivorIsASingleLife) {
+  openCase(2);
+  choose(cvid::JointForm, ReducingOnPrimary);
+  sink.replies.clear();
+  ASSERT_EQ(commit(UM_CV_SURVIVOR_PCT, "0"), CvResult::Accepted);
+  EXPECT_EQ(vc().usType, SingleLife);
+  EXPECT_DOUBLE_EQ(vc().dSurvivorFraction, 0.75);
+  EXPECT_EQ(sink.of(Reply::Fixup).size(), 1u);
+  const auto selects = sink.of(Reply::Select);
+  ASSERT_EQ(selects.size(), 1u);
+  EXPECT_EQ(selects[0].id, cvid::Type);
+  EXPECT_EQ(selects[0].number, 1u);
+}
+
+TEST_F(CaseTest, TypeChangesMoveTheDuration) {
+  openCase(999);
+  EXPECT_EQ(vc().usDuration, ForLife);
+  choose(cvid::Type, TermCertain);
+  EXPECT_EQ(vc().usDuration, ForPayments);
+  EXPECT_EQ(vc().lPayments, 60);
+  choose(cvid::Type, SingleLife);
+  EXPECT_EQ(vc().usDuration, ForLife);
+  EXPECT_EQ(choose(cvid::Duration, ForLife), CvResult::Unchanged);
+  EXPECT_EQ(choose(999, 1), CvResult::Ignored);
+  EXPECT_EQ(choose(cvid::Frequency, 10), CvResult::Ignored);
+}
+
+TEST_F(CaseTest, DailyPaymentsHaveNoMiddle) {
+  openCase(1);
+  choose(cvid::Timing, Middle);
+  sink.replies.clear();
+  choose(cvid::Frequency, Daily);
+  EXPECT_EQ(vc().usTiming, End);
+  const auto *sent = sink.lastUpdate(cvid::Timing);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(std::get<std::uint32_t>(sent->value), End);
+}
+
+TEST_F(CaseTest, MissingTableIsToldAndGivesNoValue) {
+  rates = MemoryRateSource{};  // a data file without tables
+  openCase(0);
+  EXPECT_TRUE(sink.of(Reply::Error).empty());  // a term certain case needs none
+  EXPECT_STRNE(vc().szPresentValue, "");
+  choose(cvid::Type, SingleLife);
+  const auto errors = sink.of(Reply::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].id, cvid::MaleTable);
+  EXPECT_EQ(errors[0].text.substr(0, 26), "TABLE NOT AVAILABLE - CAN8");
+  EXPECT_STREQ(vc().szPresentValue, "");
+  EXPECT_TRUE(std::isnan(vc().dPVTotal));
+  choose(cvid::Frequency, Quarterly);  // told once
+  EXPECT_EQ(sink.of(Reply::Error).size(), 1u);
+}
+
+TEST_F(CaseTest, TwoCasesAreIndependentAndAClosedOneIgnoresRequests) {
+  openCase(0);
+  testing::RecordingSink otherSink;
+  CalcSession other(otherSink, rates, national);
+  other.open(cvStartValues(0, makeDate(2000, 1, 1), true, national), 8);
+  ASSERT_EQ(commit(UM_CV_AMOUNT, "2000"), CvResult::Accepted);
+  EXPECT_EQ(other.valuationCase().dAmountEntered, 1000);
+  EXPECT_NEAR(vc().dPVTotal, 2 * other.valuationCase().dPVTotal, 1e-6);
+  EXPECT_TRUE(otherSink.of(Reply::Update).size() == 1u);
+  other.close();
+  EXPECT_FALSE(other.isOpen());
+  EXPECT_EQ(other.commit(UM_CV_AMOUNT, "5"), CvResult::Ignored);
+  EXPECT_EQ(other.choice(cvid::Frequency, 1), CvResult::Ignored);
+}
+
+TEST_F(CaseTest, CommencementMoveKeepsTheCountAndRecountsTheChange) {
+  openCase(0);
+  choose(cvid::AdjustKind, ByAmount);
+  ASSERT_EQ(commit(UM_CV_ADJUST_AMOUNT, "-100"), CvResult::Accepted);  // increase from 1 January 2002
+  ASSERT_EQ(commit(UM_CV_COMMENCE, "15/6/1999"), CvResult::Accepted);
+  EXPECT_EQ(vc().lPayments, 60);
+  EXPECT_EQ(vc().dateStop, makeDate(2004, 6, 15));
+  EXPECT_EQ(vc().dateAdjust, makeDate(2002, 1, 15));  // snapped onto the new schedule
+  EXPECT_EQ(vc().lAdjustIndex, 31);
+  EXPECT_EQ(vc().pdPayment[30], 1000);
+  EXPECT_EQ(vc().pdPayment[31], 1100);
+  EXPECT_EQ(vc().lPastPayments, 6);  // 15 July ... 15 December 1999 fall before 1 January 2000
+}
+
+}  // namespace
+}  // namespace orv::valuation

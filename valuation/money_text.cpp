@@ -1,0 +1,100 @@
+#include "money_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace orv::valuation {
+
+namespace {
+
+void trimRight(std::string &t, const char *chars) {
+  while (!t.empty() && std::strchr(chars, t.back()) != nullptr) t.pop_back();
+}
+
+}  // namespace
+
+std::string FormatCurrency(double value, const NationalSettings &n) {
+  if (!std::isfinite(value)) return {};
+  const int digits = moneyDigits(n);
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%-18.*f", digits, value);
+  std::string t = buf;
+  trimRight(t, " ");
+  std::size_t afterPoint;
+  if (digits == 0) {
+    t += '.';
+    afterPoint = t.size();
+  } else {
+    afterPoint = t.size() - static_cast<std::size_t>(digits);
+  }
+  // Group the digits before the point in threes; a minus sign is not a digit.
+  const std::size_t first = (!t.empty() && t[0] == '-') ? 1 : 0;
+  std::size_t q = afterPoint - 1;
+  while (q - first > 3) {
+    q -= 3;
+    t.insert(q, ",");
+  }
+  if (n.fNoLeadingZero && t.rfind("0.", 0) == 0) t.erase(0, 1);
+  const std::string gap = n.fCurrencySpace ? " " : "";
+  return n.fCurrencyFirst ? n.szCurrency + gap + t : t + gap + n.szCurrency;
+}
+
+bool formatCurrencyInto(char *field, std::size_t size, double value, const NationalSettings &n) {
+  const std::string t = FormatCurrency(value, n);
+  if (t.empty() || t.size() + 1 > size) {
+    if (size > 0) field[0] = '\0';
+    return false;
+  }
+  std::memcpy(field, t.c_str(), t.size() + 1);
+  return true;
+}
+
+NationalSettings nationalOf(const ValuationCase &c) {
+  NationalSettings n;
+  std::memcpy(n.szCurrency, c.szCurrency, sizeof n.szCurrency);
+  std::memcpy(n.szThousand, c.szThousand, sizeof n.szThousand);
+  std::memcpy(n.szDecimal, c.szDecimal, sizeof n.szDecimal);
+  std::memcpy(n.szDigits, c.szDigits, sizeof n.szDigits);
+  n.fCurrencyFirst = c.fCurrencyFirst;
+  n.fCurrencySpace = c.fCurrencySpace;
+  n.fNoLeadingZero = c.fNoLeadingZero;
+  return n;
+}
+
+std::string rateText(double value, int width) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%-*.4f", width, value);
+  std::string t = buf;
+  trimRight(t, "0 ");
+  trimRight(t, ".");
+  return t;
+}
+
+std::optional<double> readAmount(const char *text) {
+  const char *p = text;
+  while (*p != '\0' && !(*p >= '0' && *p <= '9')) ++p;
+  if (*p == '\0') return std::nullopt;
+  // A point just before the first digit belongs to the number (".50" is half a unit).
+  if (p > text && p[-1] == '.') --p;
+  std::string kept;
+  for (; *p != '\0'; ++p)
+    if ((*p >= '0' && *p <= '9') || *p == '.') kept += *p;
+  return std::strtod(kept.c_str(), nullptr);
+}
+
+double roundEnteredAmount(double value, const NationalSettings &n) {
+  const char c = n.szDigits[0];
+  const int digits = (c >= '0' && c <= '3') ? c - '0' : 2;
+  const double scale = std::pow(10.0, digits);
+  return std::floor(value * scale + 0.5) / scale;
+}
+
+double roundPrinted(double value, const NationalSettings &n) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", moneyDigits(n), value);
+  return std::strtod(buf, nullptr);
+}
+
+}  // namespace orv::valuation
