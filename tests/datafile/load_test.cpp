@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "datafile/byte_order.h"
+#include "datafile/data_file_path.h"
 #include "datafile/file_check.h"
 #include "test_files.h"
 
@@ -178,6 +179,42 @@ TEST(Load, ZeroFilledFileIsAnEmptyFile) {
   EXPECT_EQ(stores[0].code, kFileError);
   EXPECT_EQ(stores[0].box->text, "Unable to add the table: the packet index of the data file is full!");
   EXPECT_EQ(m.mem->bytes(), std::vector<std::uint8_t>(4096, 0));
+}
+
+}  // namespace
+}  // namespace datafile
+
+namespace datafile {
+namespace {
+
+TEST(Requests, LookUpsAreExactAndPacketReadsReportTheirFailures) {
+  auto m = testing::openImage(twoTableImage());
+  ASSERT_FALSE(m.file->load().failed);
+  EXPECT_TRUE(m.file->findTable("AAA"));
+  EXPECT_FALSE(m.file->findTable("aaa"));  // case-sensitive
+  EXPECT_FALSE(m.file->findTable("AA"));
+  EXPECT_FALSE(m.file->findTable(""));
+  const auto e = m.file->findPacket("@BBB");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->ulSize, 32u);
+  EXPECT_FALSE(m.file->findPacket("@bbb"));
+  EXPECT_EQ(m.file->listTables().size(), 2u);
+  EXPECT_EQ(m.file->countTables(), 2);
+
+  EXPECT_EQ(m.file->readPacket("NONE").code, 1);
+  m.mem->failSeek = true;
+  PacketRead r = m.file->readPacket("@AAA");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.box->text, "Unable to move file pointer to beginning of requested data!");
+  m.mem->failSeek = false;
+  m.mem->failRead = true;
+  r = m.file->readPacket("@AAA");
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.box->text, "Unable to read requested data packet!");
+}
+
+TEST(Requests, DataFileBesideTheProgram) {
+  EXPECT_EQ(dataFileBeside("/opt/orvello/bin/pensiro"), "/opt/orvello/bin/PENSIRO.DAT");
 }
 
 }  // namespace
