@@ -122,3 +122,60 @@ class LifeCase {
 };
 
 }  // namespace orv::valuation::testing
+
+// ---------------------------------------------------------------------------------
+// Through the request API.
+
+#include "calc_session.h"
+#include "cv_start_values.h"
+
+namespace orv::valuation::testing {
+
+// Synthetic Gompertz-Makeham survivors (not a published table): l(20) = 100000,
+// mu(x) = a + b·c^x, ages 20 to 110; none from 111 on.
+inline std::vector<double> gompertzLives(double a, double b, double c) {
+  std::vector<double> l;
+  for (int x = 20; x <= 110; ++x)
+    l.push_back(100000.0 * std::exp(-a * (x - 20) - b / std::log(c) * (std::pow(c, x) - std::pow(c, 20))));
+  return l;
+}
+
+inline void addSyntheticTables(MemoryRateSource &rates) {
+  rates.addColumn("TM", 20, kSurvivorsColumn, gompertzLives(0.0007, 0.00005, 1.1));
+  rates.addColumn("TF", 20, kSurvivorsColumn, gompertzLives(0.0005, 0.00002, 1.1));
+}
+
+// A session on the synthetic tables, opened from the dialog's start values of `mode`
+// (1 single life, 2 joint life) with today 15 January 2024; `edit` changes the record
+// before it opens.
+class Session {
+ public:
+  NationalSettings national;
+  MemoryRateSource rates;
+  RecordingSink sink;
+  std::unique_ptr<CalcSession> session;
+
+  template <class Edit>
+  explicit Session(unsigned mode, Edit edit) {
+    addSyntheticTables(rates);
+    CvDialogData d = cvStartValues(mode, makeDate(2024, 1, 15), true, national);
+    std::strcpy(d.szMaleTable, "TM");
+    std::strcpy(d.szFemaleTable, "TF");
+    edit(d);
+    session = std::make_unique<CalcSession>(sink, rates, national);
+    session->open(d, 7);
+  }
+  explicit Session(unsigned mode = 1) : Session(mode, [](CvDialogData &) {}) {}
+
+  const ValuationCase &vc() const { return session->valuationCase(); }
+  CvResult commit(std::uint32_t request, const char *text) { return session->commit(request, text); }
+  CvResult choose(ControlId id, std::uint16_t value) { return session->choice(id, value); }
+  // the last update of control id
+  const Reply *lastUpdate(ControlId id) const {
+    for (auto r = sink.replies.rbegin(); r != sink.replies.rend(); ++r)
+      if (r->kind == Reply::Update && r->id == id) return &*r;
+    return nullptr;
+  }
+};
+
+}  // namespace orv::valuation::testing
