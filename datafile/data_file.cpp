@@ -285,7 +285,7 @@ int DataFile::readRateColumn(std::string_view key, int shift, int column, double
   if (!packet) return 1;
   const auto table = findTable(key);
   if (!table) return 2;
-  if (column < 0 || column > 3) return positionFailed();
+  if (column < 0 || column > 3) return 3;  // a caller's mistake, not a file error: no box
 
   const std::int64_t n = table->ages();
   const std::int64_t e1 = table->lowestAge() - 1 - std::int64_t{shift};

@@ -1,6 +1,7 @@
 // Requests to the Packet Manager (the data file's owner) and the notifications it posts.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 // Command codes, carried in the low 16 bits of the first parameter of WM_USER.
 inline constexpr std::uint16_t UC_LIST_TABLES = 0x1008;   // buffer of usLiveTables * 114 bytes -> usLiveTables
@@ -22,6 +23,17 @@ inline constexpr int RATE_COLUMN_Q = 0;          // the rate as given
 inline constexpr int RATE_COLUMN_P = 1;          // 1 - q
 inline constexpr int RATE_COLUMN_MONTHLY = 2;    // p^(1/12)
 inline constexpr int RATE_COLUMN_SURVIVORS = 3;  // l, 1,000,000 at the lowest age
+
+// The UM_GET_RATES request rides in the rate buffer itself: its first 16-bit word (signed)
+// holds the age shift, the second the column; the reply overwrites both.
+inline void PackRateRequest(double* rates, std::int16_t shift, std::uint16_t column) {
+  std::memcpy(reinterpret_cast<unsigned char*>(rates), &shift, 2);
+  std::memcpy(reinterpret_cast<unsigned char*>(rates) + 2, &column, 2);
+}
+inline void UnpackRateRequest(const double* rates, std::int16_t* shift, std::uint16_t* column) {
+  std::memcpy(shift, reinterpret_cast<const unsigned char*>(rates), 2);
+  std::memcpy(column, reinterpret_cast<const unsigned char*>(rates) + 2, 2);
+}
 
 // The data file's name, next to the program.
 inline constexpr char PENSIRO_DAT_NAME[] = "PENSIRO.DAT";
