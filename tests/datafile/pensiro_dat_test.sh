@@ -98,6 +98,14 @@ expect 1 "$TOOL" add "$T/user.dat" --csv "$T/t.csv" --key TOOLONGKEY --title "X"
 expect 1 "$TOOL" add "$T/user.dat" --csv "$T/t.csv" --key Z --title "X" --type 0
 cmp -s "$T/user.dat" "$T/before.dat" || fail "a refused add changed the file"
 
+# A second writer is refused while one holds the file.
+if command -v flock >/dev/null; then
+  flock "$T/user.dat" "$TOOL" add "$T/user.dat" --csv "$T/t.csv" --key LOCKED --title "X" --type 1 >"$T/out" 2>"$T/err" &&
+    fail "add went ahead while another writer held the file"
+  grep -q "user.dat: in use by another program" "$T/err" || fail "locked add: $(cat "$T/err")"
+  cmp -s "$T/user.dat" "$T/before.dat" || fail "a locked add changed the file"
+fi
+
 # Usage errors exit non-zero.
 "$TOOL" rates "$SHIPPED" CAN82M --column 9 >/dev/null 2>&1 && fail "column 9 accepted"
 "$TOOL" >/dev/null 2>&1 && fail "no subcommand accepted"

@@ -11,6 +11,7 @@
 #include "datafile/file_check.h"
 #include "datafile/named_packets.h"
 #include "datafile/posix_file.h"
+#include "datafile/table_checksums.h"
 #include "pensiro/shipped_checksums.h"
 #include "test_files.h"
 
@@ -106,6 +107,25 @@ TEST_F(Shipped, CompiledCheckSumsMatchTheSources) {
     }
   }
   EXPECT_EQ(kCan82mCheckSums[0], 80589);  // spot value, by hand from US80M.csv ages 1, 4, ..., 88
+}
+
+TEST_F(Shipped, CheckSumsSeeTheFifthDecimalUpToAge90Only) {
+  double rates[125];
+  ASSERT_EQ(file_->readRateColumn("CAN82M", 0, 0, rates), 0);
+  const TableCheckSums sums = tableCheckSums(rates);
+  EXPECT_EQ(sums[0], kCan82mCheckSums[0]);
+  EXPECT_EQ(sums[1], kCan82mCheckSums[1]);
+  EXPECT_EQ(sums[2], kCan82mCheckSums[2]);
+  double changed[125];
+  std::copy(rates, rates + 125, changed);
+  changed[64] += 0.00001;  // age 65, fifth decimal: element 64 = 3 * 21 + 1
+  const TableCheckSums after = tableCheckSums(changed);
+  EXPECT_EQ(after[0], sums[0]);
+  EXPECT_EQ(after[1], sums[1] + 1);
+  EXPECT_EQ(after[2], sums[2]);
+  std::copy(rates, rates + 125, changed);
+  for (int i = 90; i < 125; ++i) changed[i] = 0.5;  // ages 91 and up
+  EXPECT_EQ(tableCheckSums(changed), sums);
 }
 
 TEST_F(Shipped, NamedPackets) {
