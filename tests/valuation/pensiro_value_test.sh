@@ -1,0 +1,84 @@
+#!/bin/bash
+# pensiro-value from the outside: its lines, its errors and its exit status.
+# $1: the program. Term certain values are checked against a_n = (1 - v^n) / j by hand:
+# 60 monthly payments of 1000 in arrears at 7.5% effective: j = 1.075^(1/12) - 1,
+# 1000 * (1 - 1.075^-5) / j = 50197.7556; 1234.56 per payment: 61972.1411.
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect() {  # expect NAME EXPECTED-STATUS COMMAND... ; output in $work/out, $work/err
+  local name=$1 status=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" != "$status" ]; then
+    echo "FAIL $name: exit $got, expected $status"; cat "$work/err"; failures=$((failures + 1))
+  fi
+}
+has() {  # has NAME FILE LINE: the file holds exactly that line
+  if ! grep -qxF -- "$3" "$work/$2"; then
+    echo "FAIL $1: no line '$3' in $2:"; cat "$work/$2"; failures=$((failures + 1))
+  fi
+}
+
+export LC_ALL=C
+expect term-certain 0 "$tool" --today 2000-01-01 --mode 0
+has term-certain out 'present_value: $50,197.76'
+has term-certain out 'pv_total: 50197.7555746395'
+has term-certain out 'payments: 60'
+has term-certain out 'first_payment: February 1, 2000'
+has term-certain out 'stop_date: January 1, 2005'
+has term-certain out 'first_valued: '
+
+expect settings-in-order 0 "$tool" --today 2000-01-01 --mode 0 'frequency=Annually' 'count=5' 'amount=$12,000' \
+  'timing=Advance' 'interest=0'
+has settings-in-order out 'present_value: $60,000.00'
+has settings-in-order out 'annuity_factor: 5.0000000000'
+
+expect rejected 1 "$tool" --today 2000-01-01 --mode 0 'interest=abc' 'count=0' 'amount=500'
+has rejected err 'error: interest: INVALID INTEREST RATE: The interest rate assumption must be between 0% and 1000% inclusive!'
+has rejected err 'error: count: INVALID DURATION: The number of payments field must be greater than 0!'
+has rejected out 'amount: $500.00'
+
+expect past-payments 0 "$tool" --today 2001-01-01 --mode 0 --day-first 'commence=1/1/2000'
+has past-payments out 'past_payments: 11'
+has past-payments out 'first_valued: January 1, 2001'
+
+expect unknown-setting 2 "$tool" --today 2000-01-01 'colour=blue'
+expect unknown-list-text 2 "$tool" --today 2000-01-01 'frequency=Fortnightly'
+expect bad-today 2 "$tool" --today 2000-02-30
+expect bad-national 2 "$tool" --national iColour=1
+
+expect national 0 "$tool" --today 2000-01-01 --mode 0 --national sCurrency=EUR --national iCurrency=3 \
+  --national iDigits=0 'amount=1234.4'
+has national out 'amount: 1,234. EUR'
+
+expect json 0 "$tool" --today 2000-01-01 --mode 0 --json
+has json out '  "payments": 60,'
+has json out '  "first_valued": null,'
+
+expect solve 0 "$tool" --today 2000-01-01 --mode 0 'amount=1234.56' 'present-value=61972.14'
+has solve out 'amount: $1,234.56'
+
+expect no-data-file 1 "$tool" --today 2000-01-01 --dat "$work/none.dat" --mode 1
+has no-data-file out 'present_value: '
+grep -q '^error: valuation: NO DATA FILE: cannot open ' "$work/err" || { echo "FAIL no-data-file: stderr"; failures=$((failures + 1)); }
+expect term-certain-needs-no-table 0 "$tool" --today 2000-01-01 --dat "$work/none.dat" 'type=Term Certain'
+
+cat >"$work/members.csv" <<'CSV'
+type,commence,amount,interest
+Term Certain,"January 1, 2000","$1,000",7.5
+Term Certain,"January 1, 2000",2000,abc
+CSV
+expect batch 1 "$tool" --today 2000-01-01 --batch "$work/members.csv"
+has batch out 'present_value,pv_total,pv_annuity,pv_benefit,pv_refund,annuity_factor,amount,payments,past_payments,guaranteed,first_payment,first_valued,stop_date,effective_rate,errors'
+has batch out '"$50,197.76",50197.7555746395,50197.7555746395,0.0000000000,0.0000000000,4.1831462979,"$1,000.00",60,0,0,"February 1, 2000",,"January 1, 2005",7.5000000000,'
+has batch out '"$100,395.51",100395.5111492790,100395.5111492790,0.0000000000,0.0000000000,4.1831462979,"$2,000.00",60,0,0,"February 1, 2000",,"January 1, 2005",7.5000000000,interest: INVALID INTEREST RATE: The interest rate assumption must be between 0% and 1000% inclusive!'
+printf 'type,shoe size\nTerm Certain,9\n' >"$work/bad.csv"
+expect batch-bad-header 2 "$tool" --today 2000-01-01 --batch "$work/bad.csv"
+
+[ "$failures" = 0 ] && echo "all pensiro-value checks passed"
+exit $((failures > 0))
