@@ -166,3 +166,28 @@ TEST_F(CaseTest, UnreachablePresentValueRestoresTheFieldAndBeeps) {
 
 }  // namespace
 }  // namespace orv::valuation
+
+namespace orv::valuation {
+namespace {
+
+// With a cash refund the refund's value moves with the amount; three passes bring the
+// solved amount within a cent of the one that gave the present value.
+TEST_F(CaseTest, SolvingWithACashRefundConverges) {
+  openCase(1, makeDate(2000, 1, 1), [](CvDialogData &d) {
+    d.usGuarantee = CashRefund;
+    d.dRefundAmount = 100000;
+  });
+  ASSERT_EQ(commit(UM_CV_AMOUNT, "800"), CvResult::Accepted);
+  ASSERT_GT(vc().dPVRefund, 0);
+  const std::string target = vc().szPresentValue;
+  std::string typed;
+  for (char ch : target)
+    if (ch != '$' && ch != ',') typed += ch;
+  ASSERT_EQ(commit(UM_CV_AMOUNT, "500"), CvResult::Accepted);
+  ASSERT_EQ(commit(UM_CV_PRESENT_VALUE, typed.c_str()), CvResult::Accepted);
+  EXPECT_NEAR(vc().dAmountEntered, 800, 0.01);
+  EXPECT_NEAR(vc().dPVTotal, std::strtod(typed.c_str(), nullptr), 0.01 * vc().dAnnuityFactor * 12);
+}
+
+}  // namespace
+}  // namespace orv::valuation

@@ -104,3 +104,36 @@ TEST(RoundEnteredAmount, ByTheMoneyDigits) {
 
 }  // namespace
 }  // namespace orv::valuation
+
+namespace orv::valuation {
+namespace {
+
+// Every combination of digits, leading zero and symbol place, built from the parts a
+// reader checks by eye: the number, then the zero rule, then the symbol rule.
+TEST(FormatCurrency, AllCombinationsOfTheMoneySettings) {
+  struct Number {
+    const char *digits;
+    double value;
+    const char *text;
+  };
+  const Number numbers[] = {
+      {"0", 0.4, "0."},        {"0", 1234567, "1,234,567."}, {"1", 0.25, "0.2"},   {"1", 98765.43, "98,765.4"},
+      {"2", 0.5, "0.50"},      {"2", 1234.5, "1,234.50"},    {"3", 0.125, "0.125"}, {"3", 1000000, "1,000,000.000"},
+  };
+  for (const Number &num : numbers)
+    for (const char *lzero : {"0", "1"})
+      for (const char *place : {"0", "1", "2", "3"}) {
+        const NationalSettings n =
+            settings({{"iDigits", num.digits}, {"iLzero", lzero}, {"iCurrency", place}, {"sCurrency", "Fr"}});
+        std::string number = num.text;
+        if (lzero[0] == '0' && number.rfind("0.", 0) == 0) number.erase(0, 1);
+        const bool first = place[0] == '0' || place[0] == '2', blank = place[0] == '2' || place[0] == '3';
+        const std::string expected = first ? "Fr" + std::string(blank ? " " : "") + number
+                                           : number + (blank ? " " : "") + "Fr";
+        EXPECT_EQ(FormatCurrency(num.value, n), expected)
+            << num.value << " iDigits " << num.digits << " iLzero " << lzero << " iCurrency " << place;
+      }
+}
+
+}  // namespace
+}  // namespace orv::valuation
