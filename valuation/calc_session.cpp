@@ -292,18 +292,19 @@ CvResult CalcSession::choice(ControlId id, std::uint16_t value) {
     case cvid::PrimarySex:
       if (value != Male && value != Female) return CvResult::Ignored;
       c.usPrimarySex = value;
-      FillPrimarySurvival(c, sink_);
-      FillDeathMonths(c, sink_);
-      SumAnnuity(c, sink_);
-      SumDeathBenefit(c, sink_);
-      tail();
+      // the other table may end at another age: the schedule follows it
+      SetEndAges(c);
+      SetPaymentCount(c, sink_);
+      SetAdjustIndex(c);
+      fullChain(false);
       break;
     case cvid::JointSex:
       if (value != Male && value != Female) return CvResult::Ignored;
       c.usJointSex = value;
-      FillJointSurvival(c, sink_);
-      SumAnnuity(c, sink_);
-      tail();
+      SetEndAges(c);
+      SetPaymentCount(c, sink_);
+      SetAdjustIndex(c);
+      fullChain(false);
       break;
     case cvid::Duration:
       if (!inRange(3) || (c.usType == TermCertain && value == ForLife)) return CvResult::Ignored;

@@ -140,3 +140,38 @@ TEST_F(CaseTest, CommencementMoveKeepsTheCountAndRecountsTheChange) {
 
 }  // namespace
 }  // namespace orv::valuation
+
+#include "calc_cases.h"
+
+namespace orv::valuation {
+namespace {
+
+TEST(CalcCases, FiftySlotsFoundByWindow) {
+  MemoryRateSource rates = testing::linearTables();
+  const NationalSettings national;
+  std::vector<testing::RecordingSink *> made;
+  CalcCases cases(rates, national, [&](std::uintptr_t) {
+    auto sink = std::make_unique<testing::RecordingSink>();
+    made.push_back(sink.get());
+    return sink;
+  });
+  const CvDialogData d = cvStartValues(0, makeDate(2000, 1, 1), true, national);
+  for (std::uintptr_t w = 1; w <= CV_MAX_CASES; ++w) ASSERT_TRUE(cases.open(w, d));
+  EXPECT_FALSE(cases.open(51, d));  // a 51st case: nothing allocated, no reply
+  EXPECT_EQ(made.size(), static_cast<std::size_t>(CV_MAX_CASES));
+  EXPECT_EQ(cases.find(51), nullptr);
+  EXPECT_FALSE(cases.open(7, d));  // one case per dialog
+
+  ASSERT_EQ(cases.find(3)->commit(UM_CV_AMOUNT, "2500"), CvResult::Accepted);
+  EXPECT_EQ(cases.find(3)->valuationCase().dAmountEntered, 2500);
+  EXPECT_EQ(cases.find(4)->valuationCase().dAmountEntered, 1000);
+  EXPECT_FALSE(made[2]->of(testing::Reply::Update).empty());
+
+  cases.close(3);
+  EXPECT_EQ(cases.find(3), nullptr);
+  EXPECT_EQ(cases.openCount(), CV_MAX_CASES - 1);
+  EXPECT_TRUE(cases.open(51, d));  // the freed slot is used again
+}
+
+}  // namespace
+}  // namespace orv::valuation
