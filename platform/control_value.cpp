@@ -26,7 +26,7 @@ MResult valueProc(WindowHandle window, ControlKind kind, MsgId m, MParam mp1, MP
   ControlState* stp = stateOf(window);
   if (!stp) {
     stp = &ensureState(window, kind);
-    if (kind == ControlKind::SpinButton) findWindow(window)->text = "0";
+    if (kind == ControlKind::SpinButton) findWindow(window)->text.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict)
   }
   ControlState& st = *stp;
   switch (m) {
