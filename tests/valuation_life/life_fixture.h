@@ -132,10 +132,10 @@ class LifeCase {
 namespace orv::valuation::testing {
 
 // Synthetic Gompertz-Makeham survivors (not a published table): l(20) = 100000,
-// mu(x) = a + b·c^x, ages 20 to 110; none from 111 on.
-inline std::vector<double> gompertzLives(double a, double b, double c) {
+// mu(x) = a + b·c^x, ages 20 to `last` (110 unless told); none after it.
+inline std::vector<double> gompertzLives(double a, double b, double c, int last = 110) {
   std::vector<double> l;
-  for (int x = 20; x <= 110; ++x)
+  for (int x = 20; x <= last; ++x)
     l.push_back(100000.0 * std::exp(-a * (x - 20) - b / std::log(c) * (std::pow(c, x) - std::pow(c, 20))));
   return l;
 }

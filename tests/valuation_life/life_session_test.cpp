@@ -223,3 +223,43 @@ TEST(LifeSession, AMissingTableIsToldAndNothingIsValuedOnIt) {
 
 }  // namespace
 }  // namespace orv::valuation::testing
+
+namespace orv::valuation::testing {
+namespace {
+
+TEST(LifeSession, ASexChangeValuesOnTheOtherTablesWholeSpan) {
+  // the female table runs five years longer than the male one
+  const auto longer = [](Session &s) {
+    s.rates.addColumn("TF5", 20, kSurvivorsColumn, gompertzLives(0.0003, 0.00001, 1.1, 115));
+    ASSERT_EQ(s.commit(UM_CV_FEMALE_TABLE, "TF5"), CvResult::Accepted);
+  };
+  Session s;
+  longer(s);
+  ASSERT_EQ(s.vc().lPayments, 36 * 12);
+  ASSERT_EQ(s.choose(cvid::PrimarySex, Female), CvResult::Accepted);
+  Session female(1, [](CvDialogData &d) { d.usPrimarySex = Female; });
+  longer(female);
+  EXPECT_EQ(s.vc().usPrimaryEnd, female.vc().usPrimaryEnd);
+  EXPECT_EQ(s.vc().lPayments, female.vc().lPayments);
+  EXPECT_NEAR(s.vc().dPVTotal, female.vc().dPVTotal, 1e-6);
+  // and back
+  ASSERT_EQ(s.choose(cvid::PrimarySex, Male), CvResult::Accepted);
+  Session male;
+  EXPECT_EQ(s.vc().lPayments, male.vc().lPayments);
+  EXPECT_NEAR(s.vc().dPVTotal, male.vc().dPVTotal, 1e-6);
+}
+
+TEST(LifeSession, AJointSexChangeToo) {
+  Session s(2);
+  s.rates.addColumn("TM5", 20, kSurvivorsColumn, gompertzLives(0.0003, 0.00001, 1.1, 115));
+  ASSERT_EQ(s.commit(UM_CV_MALE_TABLE, "TM5"), CvResult::Accepted);
+  ASSERT_EQ(s.choose(cvid::JointSex, Male), CvResult::Accepted);
+  Session direct(2, [](CvDialogData &d) { d.usJointSex = Male; });
+  direct.rates.addColumn("TM5", 20, kSurvivorsColumn, gompertzLives(0.0003, 0.00001, 1.1, 115));
+  ASSERT_EQ(direct.commit(UM_CV_MALE_TABLE, "TM5"), CvResult::Accepted);
+  EXPECT_EQ(s.vc().lPayments, direct.vc().lPayments);
+  EXPECT_NEAR(s.vc().dPVTotal, direct.vc().dPVTotal, 1e-6);
+}
+
+}  // namespace
+}  // namespace orv::valuation::testing
