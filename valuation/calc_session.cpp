@@ -110,6 +110,14 @@ void CalcSession::reportTables() {
   }
 }
 
+// The change date never lies after the stop date of a temporary annuity.
+void CalcSession::keepAdjustWithinStop() {
+  ValuationCase &c = *case_;
+  if (c.usDuration == ForLife || c.dateAdjust <= c.dateStop) return;
+  c.dateAdjust = c.dateStop;
+  sink_.update(cvid::AdjustDate, static_cast<std::uint32_t>(c.dateAdjust));
+}
+
 void CalcSession::reloadTable(bool male) {
   LoadTable(*case_, male ? Male : Female, rates_, sink_);
   tableReported_[male ? 0 : 1] = false;
@@ -415,6 +423,7 @@ void CalcSession::changeDuration(std::uint16_t value) {
     sink_.update(cvid::Count, static_cast<std::uint32_t>(c.lCount));
   }
   c.usDuration = value;
+  keepAdjustWithinStop();
   SetPaymentCount(c, sink_);
   SetAdjustIndex(c);
   fullChain(false);
@@ -484,6 +493,7 @@ void CalcSession::changeFrequency(std::uint16_t value) {
     c.dateAdjust = a;
     sink_.update(cvid::AdjustDate, static_cast<std::uint32_t>(c.dateAdjust));
   }
+  keepAdjustWithinStop();
   SetAdjustIndex(c);
   const PackedDate firstValued = c.dateFirstValued;
   CountPastPayments(c, sink_);
@@ -764,6 +774,7 @@ CvResult CalcSession::stopDate(const char *t) {
   }
   c.dateStop = AddPeriods(c.dateCommence, c.usFrequency, c.lCount);
   sink_.update(cvid::StopDate, static_cast<std::uint32_t>(c.dateStop));
+  keepAdjustWithinStop();
   SetPaymentCount(c, sink_);
   SetAdjustIndex(c);
   fullChain(false);

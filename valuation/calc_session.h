@@ -66,6 +66,7 @@ class CalcSession {
   void changeDuration(std::uint16_t value);
   void changeGuaranteeForm(std::uint16_t value);
   void reloadTable(bool male);
+  void keepAdjustWithinStop();
   void fullChain(bool withMonths);
   void amountSteps(bool benefit);
   void reportTables();
