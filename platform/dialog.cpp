@@ -181,7 +181,6 @@ MResult processDialog(WindowHandle dialog) {
     disabledOwner = true;
   }
   st->modal = true;
-  st->dismissed = false;
   showWindow(dialog, true);
   if (!isChild(focusWindow(), dialog)) {
     if (WindowHandle first = nextTabStop(dialog, 0)) setFocus(first);

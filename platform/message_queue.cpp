@@ -262,6 +262,14 @@ void MessageQueue::processPending() {
   while (peekMessage(m, true)) dispatchMessage(m);
 }
 
+std::optional<std::chrono::steady_clock::time_point> MessageQueue::nextTimerDue() const {
+  std::lock_guard lock(core_->mutex);
+  std::optional<Clock::time_point> due;
+  for (const auto& t : core_->timers)
+    if (!due || t.due < *due) due = t.due;
+  return due;
+}
+
 void MessageQueue::setLoopDriver(LoopDriver* driver) {
   std::lock_guard lock(core_->driverMutex);
   core_->driver = driver;

@@ -7,7 +7,9 @@
 //   serving messages that other threads send to it, so two threads sending to each other
 //   both finish.
 #pragma once
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -50,6 +52,9 @@ class MessageQueue {
   // Runs a nested loop until done() holds (modal dialogs). False when the loop ended early on
   // the enclosing loop's end message, which is then left for the enclosing loop.
   bool runNestedLoop(const std::function<bool()>& done);
+
+  // When the next timer falls due; a view's own loop wakes then. Nothing: no timer runs.
+  std::optional<std::chrono::steady_clock::time_point> nextTimerDue() const;
 
   // A view that runs its own event loop (Qt) drives this queue through a LoopDriver.
   void setLoopDriver(LoopDriver* driver);

@@ -20,17 +20,17 @@ const DialogTemplate& exampleTemplate() {
       kDialogId,
       "Payment Count",
       ws::Visible,
-      {0, 0, 200, 92},
+      {0, 0, 250, 92},
       {
-          {kCountLabel, ControlKind::Static, "Number of payments:", ws::Visible, {6, 8, 80, 10}},
-          {kCountField, ControlKind::EntryField, "", ws::Visible | ws::Group, {90, 6, 50, 12}},
-          {kFrequencyLabel, ControlKind::Static, "Paid:", ws::Visible, {6, 26, 80, 10}},
-          {kFrequencyList, ControlKind::DropDownList, "", ws::Visible, {90, 24, 100, 12}},
-          {kNoteLabel, ControlKind::Static, "Note:", ws::Visible, {6, 44, 80, 10}},
-          {kNoteField, ControlKind::EntryField, "", ws::Visible, {90, 42, 100, 12}},
-          {kResultText, ControlKind::Static, "", ws::Visible, {6, 58, 188, 10}},
-          {kDidOk, ControlKind::PushButton, "OK", ws::Visible | ws::Group | cs::DefaultButton, {40, 74, 50, 14}},
-          {kDidCancel, ControlKind::PushButton, "Cancel", ws::Visible, {110, 74, 50, 14}},
+          {kCountLabel, ControlKind::Static, "Number of payments:", ws::Visible, {6, 8, 96, 10}},
+          {kCountField, ControlKind::EntryField, "", ws::Visible | ws::Group, {106, 6, 50, 12}},
+          {kFrequencyLabel, ControlKind::Static, "Paid:", ws::Visible, {6, 26, 96, 10}},
+          {kFrequencyList, ControlKind::DropDownList, "", ws::Visible, {106, 24, 100, 12}},
+          {kNoteLabel, ControlKind::Static, "Note:", ws::Visible, {6, 44, 96, 10}},
+          {kNoteField, ControlKind::EntryField, "", ws::Visible, {106, 42, 136, 12}},
+          {kResultText, ControlKind::Static, "", ws::Visible, {6, 58, 238, 10}},
+          {kDidOk, ControlKind::PushButton, "OK", ws::Visible | ws::Group | cs::DefaultButton, {60, 74, 50, 14}},
+          {kDidCancel, ControlKind::PushButton, "Cancel", ws::Visible, {140, 74, 50, 14}},
       }};
   return t;
 }

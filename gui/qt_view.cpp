@@ -1,0 +1,544 @@
+#include "gui/qt_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+
+namespace gui {
+using namespace platform;
+
+namespace {
+
+// "~" marks a mnemonic in our texts, "&" in Qt's.
+QString mnemonicText(const std::string& s) {
+  QString t = QString::fromStdString(s);
+  t.replace("&", "&&");
+  t.replace("~", "&");
+  return t;
+}
+
+bool isTopLevelClass(const std::string& cls) { return cls == "#dialog" || cls == "#frame"; }
+
+int utf8Length(const QString& s, int qtPos) { return static_cast<int>(s.left(qtPos).toUtf8().size()); }
+int qtPosition(const QString& s, int bytes) {
+  QByteArray u = s.toUtf8();
+  return QString::fromUtf8(u.left(bytes)).size();
+}
+
+// Keeps a widget's signals from being taken for user input while the model is shown.
+struct Syncing {
+  explicit Syncing(int& n) : n_(n) { ++n_; }
+  ~Syncing() { --n_; }
+  int& n_;
+};
+
+}  // namespace
+
+QtView::QtView(MessageQueue& queue) : queue_(queue) {
+  timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] { drain(); });
+  queue_.setView(this);
+  queue_.setLoopDriver(this);
+}
+
+QtView::~QtView() {
+  queue_.setLoopDriver(nullptr);
+  queue_.setView(nullptr);
+  for (auto& [h, w] : widgets_)
+    if (w && w->isWindow()) delete w.data();
+}
+
+QWidget* QtView::widgetOf(WindowHandle window) const {
+  auto it = widgets_.find(window);
+  return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+WindowHandle QtView::windowOf(const QWidget* widget) const {
+  auto it = windows_.find(widget);
+  return it == windows_.end() ? 0 : it->second;
+}
+
+void QtView::wake() {
+  if (!wakePending_.exchange(true)) QMetaObject::invokeMethod(this, [this] { drain(); }, Qt::QueuedConnection);
+}
+
+void QtView::drain() {
+  wakePending_ = false;
+  queue_.processPending();
+  if (auto due = queue_.nextTimerDue()) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now()).count();
+    timer_.start(static_cast<int>(std::max<long long>(ms, 0)));
+  } else {
+    timer_.stop();
+  }
+}
+
+void QtView::runFrame(MessageQueue&) {
+  QEventLoop loop;
+  loops_.push_back(&loop);
+  loop.exec();
+  loops_.pop_back();
+}
+
+void QtView::frameEnded() {
+  if (!loops_.empty()) loops_.back()->quit();
+}
+
+std::optional<FontMetrics> QtView::fontMetrics(WindowHandle window) {
+  QWidget* w = widgetOf(frameOf(window));
+  QFontMetrics fm(w ? w->font() : QApplication::font());
+  return FontMetrics{static_cast<std::int16_t>(fm.height()), static_cast<std::int16_t>(fm.averageCharWidth()),
+                     static_cast<std::int16_t>(fm.descent())};
+}
+
+void QtView::windowChanged(WindowHandle window, Change what) {
+  if (what == Change::Created) {
+    create(window);
+    return;
+  }
+  QWidget* w = widgetOf(window);
+  if (!w) return;
+  if (what == Change::Destroyed) {
+    widgets_.erase(window);
+    windows_.erase(w);
+    w->removeEventFilter(this);
+    w->hide();
+    w->deleteLater();
+    return;
+  }
+  sync(window, what);
+}
+
+void QtView::create(WindowHandle window) {
+  std::string cls = className(window);
+  WindowHandle parent = parentOf(window);
+  QWidget* widget = nullptr;
+  if (isTopLevelClass(cls) && parent == kDesktop) {
+    // No Qt parent even when it has an owner: disabling a modal dialog's owner would
+    // disable the dialog with it. The owner's window only becomes its transient parent.
+    QWidget* ownerWidget = widgetOf(frameOf(ownerOf(window)));
+    widget = new QWidget(nullptr, ownerWidget ? Qt::Dialog : Qt::Window);
+    widget->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (ownerWidget) {
+      widget->winId();
+      if (widget->windowHandle() && ownerWidget->windowHandle())
+        widget->windowHandle()->setTransientParent(ownerWidget->windowHandle());
+    }
+  } else {
+    ControlKind kind;
+    QWidget* parentWidget = widgetOf(parent);
+    if (!parentWidget || !controlKindOf(window, kind)) return;  // object windows have no view
+    widget = makeControl(window, kind, parentWidget);
+  }
+  widgets_[window] = widget;
+  windows_[widget] = window;
+  widget->installEventFilter(this);
+  Syncing s(syncing_);
+  sync(window, Change::Text);
+  sync(window, Change::Items);
+  sync(window, Change::Selection);
+  syncGeometry(window);
+  sync(window, Change::Style);
+}
+
+QWidget* QtView::makeControl(WindowHandle h, ControlKind kind, QWidget* parent) {
+  switch (kind) {
+    case ControlKind::Static:
+    case ControlKind::Image: {
+      auto* l = new QLabel(parent);
+      std::uint32_t s = windowStyle(h);
+      l->setAlignment(Qt::AlignVCenter | ((s & cs::Center) ? Qt::AlignHCenter : (s & cs::Right) ? Qt::AlignRight : Qt::AlignLeft));
+      return l;
+    }
+    case ControlKind::GroupBox: return new QGroupBox(parent);
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+      QAbstractButton* b = kind == ControlKind::PushButton ? static_cast<QAbstractButton*>(new QPushButton(parent))
+                           : kind == ControlKind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(parent))
+                                                           : new QRadioButton(parent);
+      if (auto* r = qobject_cast<QRadioButton*>(b)) r->setAutoExclusive(false);  // the model decides
+      if (auto* p = qobject_cast<QPushButton*>(b)) p->setAutoDefault(false);
+      QObject::connect(b, &QAbstractButton::clicked, this, [this, h] {
+        if (syncing_) return;
+        deliverClick(h);
+        Syncing s(syncing_);
+        sync(h, Change::Selection);
+      });
+      return b;
+    }
+    case ControlKind::EntryField: {
+      auto* e = new QLineEdit(parent);
+      e->setFrame(true);
+      auto userMovedCursor = [this, h, e] {
+        if (syncing_) return;
+        QString t = e->text();
+        int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+        int end = e->hasSelectedText() ? e->selectionEnd() : e->cursorPosition();
+        int anchor = e->cursorPosition() == start ? end : start;
+        sendMessage(h, msg::EntrySetSelection,
+                    makeParam(static_cast<std::uint16_t>(utf8Length(t, anchor)),
+                              static_cast<std::uint16_t>(utf8Length(t, e->cursorPosition()))));
+      };
+      QObject::connect(e, &QLineEdit::cursorPositionChanged, this, userMovedCursor);
+      QObject::connect(e, &QLineEdit::selectionChanged, this, userMovedCursor);
+      return e;
+    }
+    case ControlKind::ListBox: {
+      auto* l = new QListWidget(parent);
+      l->setSelectionMode((windowStyle(h) & cs::Extended) ? QAbstractItemView::MultiSelection
+                                                          : QAbstractItemView::SingleSelection);
+      QObject::connect(l, &QListWidget::itemClicked, this, [this, h, l](QListWidgetItem* it) {
+        if (!syncing_) userSelects(h, l->row(it), (windowStyle(h) & cs::Extended) != 0);
+      });
+      return l;
+    }
+    case ControlKind::DropDownList: {
+      auto* c = new QComboBox(parent);
+      c->setEditable(false);
+      QObject::connect(c, &QComboBox::activated, this, [this, h](int row) {
+        if (!syncing_) userSelects(h, row, false);
+      });
+      return c;
+    }
+    case ControlKind::Slider: {
+      auto* s = new QSlider(Qt::Horizontal, parent);
+      QObject::connect(s, &QSlider::valueChanged, this, [this, h](int v) {
+        if (!syncing_) sendMessage(h, msg::SliderSetPosition, static_cast<MParam>(static_cast<std::intptr_t>(v)));
+      });
+      return s;
+    }
+    case ControlKind::SpinButton: {
+      auto* s = new QSpinBox(parent);
+      QObject::connect(s, &QSpinBox::valueChanged, this, [this, h](int v) {
+        if (!syncing_) sendMessage(h, msg::SpinSetValue, static_cast<MParam>(static_cast<std::intptr_t>(v)));
+      });
+      return s;
+    }
+  }
+  return new QWidget(parent);
+}
+
+// A user's choice in a list: the list takes the focus and the item is selected in the model,
+// which then shows in the widget.
+void QtView::userSelects(WindowHandle list, int row, bool toggle) {
+  if (row < 0) return;
+  if (focusWindow() != list) setFocus(list);
+  bool on = true;
+  if (toggle) {
+    for (MResult i = selectedItem(list); i != kListNone; i = selectedItem(list, i))
+      if (i == static_cast<MResult>(row)) on = false;
+  }
+  sendMessage(list, msg::ListSelectItem, static_cast<MParam>(row), on ? 1 : 0);
+  Syncing s(syncing_);
+  syncSelection(list);
+}
+
+void QtView::sync(WindowHandle h, Change what) {
+  QWidget* w = widgetOf(h);
+  if (!w) return;
+  Syncing s(syncing_);
+  switch (what) {
+    case Change::Text: {
+      std::string text = windowText(h);
+      if (w->isWindow()) {
+        QString title = QString::fromStdString(text);
+        title.replace('\n', ' ');
+        w->setWindowTitle(title);
+      } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        l->setText(QString::fromStdString(text));
+      } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != QString::fromStdString(text)) e->setText(QString::fromStdString(text));
+        syncSelection(h);
+      } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(mnemonicText(text));
+      } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        g->setTitle(mnemonicText(text));
+      }
+      break;
+    }
+    case Change::Style: {
+      std::uint32_t st = windowStyle(h);
+      w->setEnabled(!(st & ws::Disabled));
+      if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly((st & cs::ReadOnly) != 0);
+      if (auto* p = qobject_cast<QPushButton*>(w)) p->setDefault((st & cs::DefaultButton) != 0);
+      bool visible = (st & ws::Visible) != 0;
+      if (w->isWindow()) {
+        if (!visible) {
+          w->hide();
+        } else if (st & ws::Minimized) {
+          w->showMinimized();
+        } else if (!w->isVisible() || w->isMinimized()) {
+          w->showNormal();
+        }
+      } else {
+        w->setVisible(visible);
+      }
+      break;
+    }
+    case Change::Rect:
+      syncGeometry(h);
+      break;
+    case Change::Items:
+      syncItems(h);
+      break;
+    case Change::Selection:
+      syncSelection(h);
+      break;
+    case Change::Menu:
+      syncMenu(h);
+      break;
+    default:
+      break;
+  }
+}
+
+void QtView::syncItems(WindowHandle h) {
+  QWidget* w = widgetOf(h);
+  Syncing s(syncing_);
+  QStringList texts;
+  if (qobject_cast<QComboBox*>(w) || qobject_cast<QListWidget*>(w)) {
+    MResult n = itemCount(h);
+    for (MResult i = 0; i < n; ++i) texts << QString::fromStdString(itemText(h, i));
+  }
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    c->clear();
+    c->addItems(texts);
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    l->clear();
+    l->addItems(texts);
+  }
+  syncSelection(h);
+}
+
+void QtView::syncSelection(WindowHandle h) {
+  QWidget* w = widgetOf(h);
+  Syncing s(syncing_);
+  auto asInt = [](MResult r) { return static_cast<int>(static_cast<std::intptr_t>(r)); };
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    MResult i = selectedItem(h);
+    c->setCurrentIndex(i == kListNone ? -1 : asInt(i));
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(false);
+    for (MResult i = selectedItem(h); i != kListNone; i = selectedItem(h, i))
+      if (auto* it = l->item(asInt(i))) it->setSelected(true);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    if (b->isCheckable() || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+      b->setCheckable(true);
+      b->setChecked(sendMessage(h, msg::ButtonQueryCheck) != 0);
+    }
+  } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    MResult sel = sendMessage(h, msg::EntryQuerySelection);
+    // The model keeps the caret at one end; show its selection from the other end.
+    QString t = e->text();
+    int a = qtPosition(t, lowWord(sel)), b = qtPosition(t, highWord(sel));
+    if (a == b) e->setCursorPosition(a);
+    else e->setSelection(a, b - a);
+  } else if (auto* sl = qobject_cast<QSlider*>(w)) {
+    sl->setValue(asInt(sendMessage(h, msg::SliderQueryPosition)));
+  } else if (auto* sp = qobject_cast<QSpinBox*>(w)) {
+    sp->setRange(-1000000000, 1000000000);
+    sp->setValue(asInt(sendMessage(h, msg::SpinQueryValue)));
+  }
+}
+
+void QtView::syncGeometry(WindowHandle h) {
+  QWidget* w = widgetOf(h);
+  if (!w) return;
+  Syncing s(syncing_);
+  if (w->isWindow()) {
+    Rect r = windowRect(h);
+    int menu = 0;
+    if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) menu = bar->sizeHint().height();
+    if (className(h) == "#dialog") {
+      FontMetrics f;
+      windowFontMetrics(h, f);
+      Rect px = dialogUnitsToPixels(f, r.x, r.y, r.cx, r.cy);
+      w->resize(px.cx, px.cy + menu);
+    } else {
+      w->setGeometry(r.x, r.y, r.cx, r.cy + menu);
+    }
+    return;
+  }
+  Rect px = controlRectPixels(h);
+  QWidget* top = w->window();
+  int menu = 0;
+  if (auto* bar = top->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) menu = bar->sizeHint().height();
+  w->setGeometry(px.x, px.y + (w->parentWidget() == top ? menu : 0), px.cx, px.cy);
+}
+
+void QtView::syncMenu(WindowHandle h) {
+  QWidget* w = widgetOf(h);
+  if (!w || !w->isWindow()) return;
+  auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!bar) bar = new QMenuBar(w);
+  bar->clear();
+  std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* m, const std::vector<MenuItem>& items) {
+    for (const MenuItem& it : items) {
+      if (it.separator) {
+        m->addSeparator();
+      } else if (!it.submenu.empty()) {
+        fill(m->addMenu(mnemonicText(it.text)), it.submenu);
+      } else {
+        QAction* a = m->addAction(mnemonicText(it.text));
+        a->setEnabled(!it.disabled);
+        a->setCheckable(it.checked);
+        a->setChecked(it.checked);
+        std::uint16_t id = it.id;
+        QObject::connect(a, &QAction::triggered, this, [h, id] { chooseMenuItem(h, id); });
+      }
+    }
+  };
+  for (const MenuItem& top : menuOf(h).items) {
+    if (!top.submenu.empty()) {
+      fill(bar->addMenu(mnemonicText(top.text)), top.submenu);
+    } else {
+      QAction* a = bar->addAction(mnemonicText(top.text));
+      std::uint16_t id = top.id;
+      QObject::connect(a, &QAction::triggered, this, [h, id] { chooseMenuItem(h, id); });
+    }
+  }
+  bar->setGeometry(0, 0, w->width(), bar->sizeHint().height());
+  bar->show();
+  syncGeometry(h);
+  for (WindowHandle c : childrenOf(h)) syncGeometry(c);
+}
+
+void QtView::focusChanged(WindowHandle, WindowHandle gaining) {
+  QWidget* w = widgetOf(gaining);
+  if (!w) return;
+  Syncing s(syncing_);
+  if (w->window()->isVisible() && !w->window()->isActiveWindow()) w->window()->activateWindow();
+  w->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtView::keyFromQt(const QKeyEvent& e, bool release, KeyInput& k) {
+  std::uint16_t f = 0;
+  Qt::KeyboardModifiers m = e.modifiers();
+  if (m & Qt::ShiftModifier) f |= key::Shift;
+  if (m & Qt::ControlModifier) f |= key::Ctrl;
+  if (m & Qt::AltModifier) f |= key::Alt;
+  if (release) f |= key::KeyUp;
+  auto virt = [&](std::uint16_t v, std::uint16_t ch = 0) {
+    k = KeyInput{static_cast<std::uint16_t>(f | key::VirtualKey | (ch ? key::Char : 0)), ch, v};
+    return true;
+  };
+  int q = e.key();
+  switch (q) {
+    case Qt::Key_Tab: return virt(vk::Tab, 9);
+    case Qt::Key_Backtab: return virt(vk::Backtab);
+    case Qt::Key_Return: return virt(vk::Newline, 13);
+    case Qt::Key_Enter: return virt(vk::Enter, 13);
+    case Qt::Key_Escape: return virt(vk::Esc, 27);
+    case Qt::Key_Backspace: return virt(vk::Backspace, 8);
+    case Qt::Key_Delete: return virt(vk::Delete);
+    case Qt::Key_Insert: return virt(vk::Insert);
+    case Qt::Key_Home: return virt(vk::Home);
+    case Qt::Key_End: return virt(vk::End);
+    case Qt::Key_Left: return virt(vk::Left);
+    case Qt::Key_Right: return virt(vk::Right);
+    case Qt::Key_Up: return virt(vk::Up);
+    case Qt::Key_Down: return virt(vk::Down);
+    case Qt::Key_PageUp: return virt(vk::PageUp);
+    case Qt::Key_PageDown: return virt(vk::PageDown);
+    case Qt::Key_Space: return virt(vk::Space, ' ');
+    case Qt::Key_Pause: return virt(vk::Pause);
+    case Qt::Key_SysReq: return virt(vk::SysRq);
+    case Qt::Key_Print: return virt(vk::PrintScreen);
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Meta:
+    case Qt::Key_CapsLock: case Qt::Key_NumLock: case Qt::Key_ScrollLock:
+      return false;
+    default:
+      break;
+  }
+  if (q >= Qt::Key_F1 && q <= Qt::Key_F24) return virt(vk::f(q - Qt::Key_F1 + 1));
+  QString t = e.text();
+  char16_t ch = 0;
+  if (!t.isEmpty() && t[0].unicode() >= 0x20) ch = t[0].unicode();
+  else if (q > 0x20 && q < 0x7F) ch = static_cast<char16_t>((m & Qt::ShiftModifier) || q < 'A' || q > 'Z' ? q : q + 32);
+  if (!ch) return false;
+  k = KeyInput{static_cast<std::uint16_t>(f | key::Char), static_cast<std::uint16_t>(ch), 0};
+  return true;
+}
+
+bool QtView::eventFilter(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  WindowHandle h = w ? windowOf(w) : 0;
+  if (!h) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      KeyInput k;
+      if (!keyFromQt(*ke, event->type() == QEvent::KeyRelease, k)) return true;
+      // The keyboard serves the focus window; a key aimed at another control means the user
+      // went there first.
+      // (A release follows its press wherever the focus went meanwhile.)
+      if (event->type() == QEvent::KeyPress && !w->isWindow() && focusWindow() != h &&
+          (windowStyle(h) & ws::TabStop))
+        setFocus(h);
+      deliverKey(k);
+      return true;  // the widget itself never edits: it shows the model
+    }
+    case QEvent::ShortcutOverride:
+      event->accept();  // every key comes to us as a key press
+      return true;
+    case QEvent::FocusIn: {
+      if (syncing_) return false;
+      auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::MouseFocusReason && focusWindow() != h) {
+        setFocus(h);
+      } else if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && focusWindow() != h) {
+        // Qt moved the focus on its own (a widget hid): the model's focus stands.
+        QPointer<QWidget> back = widgetOf(focusWindow());
+        if (back) QTimer::singleShot(0, this, [this, back] {
+          if (back) {
+            Syncing s(syncing_);
+            back->setFocus(Qt::OtherFocusReason);
+          }
+        });
+      }
+      return false;
+    }
+    case QEvent::Close:
+      if (w->isWindow()) {
+        event->ignore();
+        postSysCommand(h, sc::Close);
+        return true;
+      }
+      return false;
+    case QEvent::WindowStateChange:
+      if (w->isWindow() && !syncing_) {
+        bool minimized = w->isMinimized();
+        if (minimized != (windowState(h) == WindowState::Minimized))
+          setWindowState(h, minimized ? WindowState::Minimized : WindowState::Normal);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace gui

@@ -1,0 +1,70 @@
+// The Qt 6 view of the platform's windows on the main thread: top-level frames and dialogs
+// become widgets, their controls real widgets laid out from dialog units. The platform stays
+// the model: keys go through the platform's input path (accelerators, then the focus
+// window's subclass chain) before any widget sees them, and widgets show what the model holds.
+// The view also drives the main thread's queue from Qt's event loop, woken by the queue.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/message_queue.h"
+#include "platform/window_input.h"
+#include "platform/window_view.h"
+
+class QEventLoop;
+class QKeyEvent;
+
+namespace gui {
+
+class QtView final : public QObject, public platform::WindowView, public platform::LoopDriver {
+ public:
+  // Attaches to `queue`, the calling (main) thread's queue; a QApplication must exist.
+  explicit QtView(platform::MessageQueue& queue);
+  ~QtView() override;
+
+  QWidget* widgetOf(platform::WindowHandle window) const;
+  platform::WindowHandle windowOf(const QWidget* widget) const;
+
+  // platform::WindowView
+  void windowChanged(platform::WindowHandle window, platform::Change what) override;
+  void focusChanged(platform::WindowHandle losing, platform::WindowHandle gaining) override;
+  std::optional<platform::FontMetrics> fontMetrics(platform::WindowHandle window) override;
+
+  // platform::LoopDriver
+  void wake() override;
+  void runFrame(platform::MessageQueue& queue) override;
+  void frameEnded() override;
+
+  // A Qt key event as the platform's key (exposed for tests).
+  static bool keyFromQt(const QKeyEvent& e, bool release, platform::KeyInput& out);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void drain();
+  void create(platform::WindowHandle window);
+  QWidget* makeControl(platform::WindowHandle window, platform::ControlKind kind, QWidget* parent);
+  void sync(platform::WindowHandle window, platform::Change what);
+  void syncItems(platform::WindowHandle window);
+  void syncSelection(platform::WindowHandle window);
+  void syncGeometry(platform::WindowHandle window);
+  void syncMenu(platform::WindowHandle window);
+  void userSelects(platform::WindowHandle list, int row, bool toggle);
+
+  platform::MessageQueue& queue_;
+  std::unordered_map<platform::WindowHandle, QPointer<QWidget>> widgets_;
+  std::unordered_map<const QWidget*, platform::WindowHandle> windows_;
+  std::vector<QEventLoop*> loops_;
+  std::atomic<bool> wakePending_{false};
+  QTimer timer_;  // the queue's next timer
+  int syncing_ = 0;  // model -> widget in progress: widget signals are not user input
+};
+
+}  // namespace gui
