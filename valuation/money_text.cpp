@@ -31,11 +31,14 @@ std::string FormatCurrency(double value, const NationalSettings &n) {
   }
   // Group the digits before the point in threes; a minus sign is not a digit.
   const std::size_t first = (!t.empty() && t[0] == '-') ? 1 : 0;
-  std::size_t q = afterPoint - 1;
-  while (q - first > 3) {
-    q -= 3;
-    t.insert(q, ",");
+  const std::size_t point = afterPoint - 1;
+  std::string grouped = t.substr(0, first);
+  for (std::size_t i = first; i < point; ++i) {
+    if (i > first && (point - i) % 3 == 0) grouped += ',';
+    grouped += t[i];
   }
+  grouped.append(t, point, std::string::npos);
+  t = std::move(grouped);
   if (n.fNoLeadingZero && t.rfind("0.", 0) == 0) t.erase(0, 1);
   const std::string gap = n.fCurrencySpace ? " " : "";
   return n.fCurrencyFirst ? n.szCurrency + gap + t : t + gap + n.szCurrency;
