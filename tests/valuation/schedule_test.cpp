@@ -176,6 +176,26 @@ TEST_F(ScheduleCase, TemporaryAnnuityCountAndStopDate) {
   EXPECT_EQ(vc().lPayments, 12);
 }
 
+TEST_F(ScheduleCase, StopDateInYearsAndFrequencyChangeUntilAStopDate) {
+  openCase(0, D(2000, 1, 1));
+  choose(cvid::Duration, ForYears);
+  ASSERT_EQ(commit(UM_CV_STOP_DATE, "10/6/2003"), CvResult::Accepted);  // 41 months: 3 whole years
+  EXPECT_EQ(vc().lCount, 36);
+  EXPECT_EQ(vc().dateStop, D(2003, 1, 1));
+  EXPECT_EQ(std::get<std::uint32_t>(sink.lastUpdate(cvid::Count)->value), 3u);
+  ASSERT_EQ(commit(UM_CV_STOP_DATE, "1/3/2000"), CvResult::Accepted);  // under a year: one year
+  EXPECT_EQ(vc().lCount, 12);
+  EXPECT_EQ(vc().dateStop, D(2001, 1, 1));
+
+  choose(cvid::Duration, UntilStopDate);
+  ASSERT_EQ(commit(UM_CV_STOP_DATE, "10/6/2003"), CvResult::Accepted);
+  choose(cvid::Frequency, Quarterly);  // the stop date moves onto the quarterly schedule
+  EXPECT_EQ(vc().dateStop, D(2003, 7, 1));
+  EXPECT_EQ(vc().lCount, 14);
+  EXPECT_EQ(vc().lPayments, 14);
+  EXPECT_EQ(std::get<std::uint32_t>(sink.lastUpdate(cvid::StopDate)->value), D(2003, 7, 1));
+}
+
 TEST_F(ScheduleCase, FrequencyChangeKeepsGuaranteeYears) {
   openCase(1, D(2000, 1, 1), [](CvDialogData &d) {
     d.usGuarantee = GuarYears;
