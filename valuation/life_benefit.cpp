@@ -9,10 +9,11 @@
 namespace orv::valuation {
 
 void AllocMonths(ValuationCase &c, ReplySink &) {
+  // A commencement thousands of years away still gives a bounded array; nobody lives
+  // through it anyway (the columns end by age 250).
+  constexpr double kMostMonths = 12.0 * 10000;
   const double span = (c.dPrimaryAgeStart - c.dPrimaryAgeVal) * 12 + 1;
-  long months = std::isfinite(span) && span > 1 ? static_cast<long>(std::trunc(span)) : 1;
-  // A commencement thousands of years away still gives a bounded array.
-  months = std::min(months, 12L * 10000);
+  const long months = span > 1 ? static_cast<long>(std::trunc(std::min(span, kMostMonths))) : 1;
   if (months == c.lMonths && c.pdVMonths.size() == static_cast<std::size_t>(months)) return;
   c.lMonths = static_cast<std::int32_t>(months);
   c.pdDeathMonth.assign(static_cast<std::size_t>(months), 0.0);

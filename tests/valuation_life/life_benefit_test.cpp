@@ -98,3 +98,31 @@ TEST(DeathBenefit, TheLastMonthsNeverFallBelowReachingCommencement) {
 
 }  // namespace
 }  // namespace orv::valuation::testing
+
+namespace orv::valuation::testing {
+namespace {
+
+TEST(DeathBenefit, AgesBeyondTheColumnsOnEitherSideStayFinite) {
+  // valued 40 years before the primary's birth, commencing when the primary is 360
+  for (unsigned type : {SingleLife, JointLife}) {
+    LifeCase lc = deferredWithBenefit(PreWithInterest);
+    lc.c.usType = static_cast<std::uint16_t>(type);
+    lc.valuationYear(1900);
+    lc.commenceYear(2300);
+    lc.c.usGuarantee = CashRefundInterest;
+    lc.c.dRefundAmount = 5000;
+    lc.c.dRefundRate1 = 1.04;
+    lc.value();
+    EXPECT_EQ(lc.c.lMonths, 400 * 12 + 1);
+    for (double v : {lc.c.dPVAnnuity, lc.c.dPVBenefit, lc.c.dPVRefund, lc.c.dPVTotal}) {
+      EXPECT_TRUE(std::isfinite(v));
+      EXPECT_GE(v, 0);
+    }
+    EXPECT_EQ(lc.c.dPrimaryReach, 0);  // nobody reaches 360
+    // the unborn primary is counted from the column's first age: deaths from 60 on
+    EXPECT_GT(lc.c.dPVBenefit, 0);
+  }
+}
+
+}  // namespace
+}  // namespace orv::valuation::testing
