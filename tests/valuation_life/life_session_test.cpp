@@ -50,6 +50,26 @@ TEST(LifeSession, GuaranteeInYearsIsStoredInPaymentsAndShownInYears) {
   EXPECT_NEAR(s.vc().dPVAnnuity - plain.vc().dPVAnnuity, extra, 1e-6);
 }
 
+TEST(LifeSession, GuaranteeInYearsKeepsItsYearsAcrossAFrequencyChange) {
+  Session s(1, [](CvDialogData &d) {
+    d.usGuarantee = GuarYears;
+    d.usGuarPeriod = 10;
+  });
+  ASSERT_EQ(s.choose(cvid::Frequency, Quarterly), CvResult::Accepted);
+  EXPECT_EQ(s.vc().lGuaranteed, 40);
+  ASSERT_EQ(s.choose(cvid::Frequency, BiAnnually), CvResult::Accepted);
+  EXPECT_EQ(s.vc().lGuaranteed, 5);
+  ASSERT_EQ(s.choose(cvid::Frequency, Daily), CvResult::Accepted);
+  EXPECT_EQ(s.vc().lGuaranteed, 3650);
+  // the value is the single life plus the certain part of ten years of daily payments
+  Session plain(1, [](CvDialogData &d) { d.usFrequency = Daily; });
+  const ValuationCase &c = s.vc(), &p = plain.vc();
+  ASSERT_EQ(c.lPayments, p.lPayments);
+  double extra = 0;
+  for (int k = 0; k < 3650; ++k) extra += p.pdDiscount[k] * p.pdPayment[k] * (1 - p.pdSurvPrimary[k]);
+  EXPECT_NEAR(c.dPVAnnuity - p.dPVAnnuity, extra, 1e-6);
+}
+
 TEST(LifeSession, BiAnnualGuaranteeNeedsAnEvenNumberOfYears) {
   Session s(1, [](CvDialogData &d) {
     d.usFrequency = BiAnnually;
