@@ -7,3 +7,6 @@
 #if __has_include("pensiro/calc_messages.h")
 #include "pensiro/calc_messages.h"
 #endif
+#if __has_include("pensiro/shell_messages.h")
+#include "pensiro/shell_messages.h"
+#endif

@@ -1,0 +1,208 @@
+#include "shell/calc_manager.h"
+
+#include <cstring>
+#include <memory>
+
+#include "calc_session.h"
+#include "pensiro/calc_messages.h"
+#include "pensiro/packet_messages.h"
+#include "platform/dialog.h"
+#include "platform/message_queue.h"
+#include "platform/services/beep.h"
+#include "platform/services/national_settings.h"
+#include "platform/services/process_paths.h"
+#include "shell/manager_thread.h"
+#include "shell/packet_manager.h"
+
+namespace shell {
+
+using namespace platform;
+namespace val = orv::valuation;
+
+// ---------------------------------------------------------------- rates
+
+int PacketRateSource::getRates(std::string_view key, int shift, int column, double out[val::kRateColumnSize]) {
+  if (!packetManager_ || !isWindow(packetManager_)) return val::RatesNoSource;
+  char k[16] = {};
+  if (key.size() >= sizeof k) return val::RatesNoTable;
+  std::memcpy(k, key.data(), key.size());
+  double buffer[val::kRateColumnSize] = {};
+  setRateRequest(buffer, shift, column);
+  const MResult r = sendMessage(packetManager_, UM_GET_RATES, mpFromPtr(k), mpFromPtr(buffer));
+  if (r == 0) std::memcpy(out, buffer, sizeof buffer);
+  return static_cast<int>(r);
+}
+
+// ---------------------------------------------------------------- replies
+
+namespace {
+void postReply(WindowHandle dialog, std::uint16_t code, std::uint16_t id, MParam mp2) {
+  postMessage(dialog, msg::User, makeParam(code, id), mp2);  // a reply that cannot be posted is lost
+}
+}  // namespace
+
+void DialogReplySink::error(val::ControlId id, const char* reply) {
+  postReply(dialog_, UC_CV_ERROR, id, mpFromPtr(reply));
+}
+
+void DialogReplySink::update(val::ControlId id, val::CvUpdateValue value) {
+  MParam mp2 = 0;
+  if (auto p = std::get_if<const char*>(&value)) mp2 = mpFromPtr(*p);
+  else if (auto d = std::get_if<const double*>(&value)) mp2 = mpFromPtr(*d);
+  else if (auto b = std::get_if<const val::Bool32*>(&value)) mp2 = mpFromPtr(*b);
+  else if (auto n = std::get_if<std::uint32_t>(&value)) mp2 = *n;
+  if (id == cvid::AmountOther) {
+    // The other-basis amount must arrive: retried every millisecond while the dialog exists.
+    while (!postMessage(dialog_, msg::User, makeParam(UC_CV_UPDATE, id), mp2)) {
+      if (!isWindow(dialog_)) return;
+      sleepMs(1);
+    }
+    return;
+  }
+  postReply(dialog_, UC_CV_UPDATE, id, mp2);
+}
+
+void DialogReplySink::fixup() { postMessage(dialog_, UM_CV_FIXUP, 0, 0); }
+
+void DialogReplySink::setControlText(val::ControlId id, const char* text) {
+  const WindowHandle d = dialog_;
+  runOnWindowThread(d, [d, id, text]() -> MResult { return setDialogItemText(d, id, text ? text : "") ? 1 : 0; });
+}
+
+void DialogReplySink::selectItem(val::ControlId id, std::uint16_t index) {
+  const WindowHandle d = dialog_;
+  runOnWindowThread(d, [d, id, index]() -> MResult {
+    return sendDialogItemMessage(d, id, msg::ListSelectItem, index, 1);
+  });
+}
+
+void DialogReplySink::beep(unsigned hertz, unsigned milliseconds) { platform::beep(hertz, milliseconds); }
+
+// ---------------------------------------------------------------- the manager
+
+namespace {
+
+// One open case: the dialog's replies, its rates and the session.
+struct OpenCase {
+  OpenCase(WindowHandle dialog, WindowHandle packetManager, const val::NationalSettings& national)
+      : sink(dialog), rates(packetManager), session(sink, rates, national) {}
+  DialogReplySink sink;
+  PacketRateSource rates;
+  val::CalcSession session;
+};
+
+struct CalcManagerData {
+  ManagerCommon common;
+  WindowHandle hwndPacketManager = 0;
+  WindowHandle hwndPrintManager = 0;  // 0 until UM_HANDLE 1004
+  val::NationalSettings national;
+  WindowHandle slots[CV_MAX_CASES] = {};
+  OpenCase* cases[CV_MAX_CASES] = {};
+};
+
+int slotOf(const CalcManagerData& r, WindowHandle dialog) {
+  if (!dialog) return -1;
+  for (int i = 0; i < CV_MAX_CASES; ++i)
+    if (r.slots[i] == dialog) return i;
+  return -1;
+}
+
+val::NationalSettings readNational(const AppContext& ctx) {
+  if (!ctx.userProfile) return {};
+  const Profile* p = ctx.userProfile;
+  return val::nationalFromProfile([p](std::string_view key) { return p->queryString(kNationalApp, key); });
+}
+
+void open(CalcManagerData& r, WindowHandle window, WindowHandle dialog, const CvDialogData* data) {
+  if (!r.hwndPrintManager) postMessage(r.common.owner, UM_QUERY_HANDLE, ID_PRINT_MANAGER, window);
+  if (!dialog || !data || slotOf(r, dialog) >= 0) return;
+  int free = -1;
+  for (int i = 0; i < CV_MAX_CASES && free < 0; ++i)
+    if (!r.slots[i]) free = i;
+  if (free < 0) return;  // all 50 in use
+  auto* c = new OpenCase(dialog, r.hwndPacketManager, r.national);
+  c->session.open(*data, dialog);
+  r.slots[free] = dialog;
+  r.cases[free] = c;
+}
+
+void closeCase(CalcManagerData& r, int slot) {
+  if (slot < 0) return;
+  r.cases[slot]->session.close();
+  delete r.cases[slot];
+  r.cases[slot] = nullptr;
+  r.slots[slot] = 0;
+}
+
+bool isTextRequest(MsgId m) {
+  switch (m) {
+    case UM_CV_PRIMARY_BIRTH: case UM_CV_JOINT_BIRTH: case UM_CV_SURVIVOR_PCT: case UM_CV_VALUATION_DATE:
+    case UM_CV_COUNT: case UM_CV_INTEREST: case UM_CV_COMMENCE: case UM_CV_STOP_DATE: case UM_CV_ADJUST_DATE:
+    case UM_CV_AMOUNT: case UM_CV_MALE_TABLE: case UM_CV_FEMALE_TABLE: case UM_CV_MALE_ADJ_YEARS:
+    case UM_CV_FEMALE_ADJ_YEARS: case UM_CV_ADJUST_AMOUNT: case UM_CV_GUAR_PERIOD:
+    case UM_CV_REFUND_AMOUNT_INT: case UM_CV_REFUND_AMOUNT: case UM_CV_BENEFIT_AMOUNT_INT:
+    case UM_CV_BENEFIT_AMOUNT: case UM_CV_REFUND_RATE: case UM_CV_BENEFIT_RATE: case UM_CV_REFUND_ACCRUAL:
+    case UM_CV_BENEFIT_ACCRUAL: case UM_CV_PRESENT_VALUE: case UM_CV_AMOUNT_OTHER: case UM_CV_ADJUST_OTHER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+MResult CalcManagerProc(WindowHandle window, MsgId message, MParam mp1, MParam mp2) {
+  if (message == msg::Create) {
+    auto* r = createManagerRecord<CalcManagerData>(window, mp1, mp2);
+    if (!r) return 1;
+    r->hwndPacketManager = r->common.ctx->manager(Manager::Packet);
+    r->national = readNational(*r->common.ctx);
+    postMessage(r->common.owner, UM_HANDLE, ID_CALC_MANAGER, window);
+    return 0;
+  }
+  auto* r = windowPtr<CalcManagerData>(window, 0);
+  if (!r) return defaultWindowProc(window, message, mp1, mp2);
+
+  if (isTextRequest(message)) {
+    const int slot = slotOf(*r, mp1);
+    if (slot >= 0) r->cases[slot]->session.commit(message, mpToPtr<const char>(mp2) ? mpToPtr<const char>(mp2) : "");
+    return 0;
+  }
+  switch (message) {
+    case UM_CV_OPEN:
+      open(*r, window, mp1, mpToPtr<const CvDialogData>(mp2));
+      return 0;
+    case UM_CV_CHOICE: {
+      const int slot = slotOf(*r, mp1);
+      if (slot >= 0) r->cases[slot]->session.choice(lowWord(mp2), highWord(mp2));
+      return 0;
+    }
+    case UM_CV_PRINT: {
+      const int slot = slotOf(*r, mp1);
+      // Only once the Print Manager is known; it copies the case before it answers.
+      if (slot >= 0 && r->hwndPrintManager)
+        sendMessage(r->hwndPrintManager, msg::User, PRINT_VALUATION,
+                    mpFromPtr(&r->cases[slot]->session.valuationCase()));
+      return 0;
+    }
+    case msg::User:
+      if (lowWord(mp1) == UC_CV_CLOSE) closeCase(*r, slotOf(*r, mp2));
+      return 0;
+    case UM_HANDLE:
+      if (lowWord(mp1) == ID_PRINT_MANAGER) r->hwndPrintManager = mp2;
+      return 0;
+    case UM_SYNC:
+      answerSync(r->common, window);
+      return 0;
+    case UM_CLOSE:
+      // Cases whose dialogs never said goodbye go with the manager.
+      for (int i = 0; i < CV_MAX_CASES; ++i)
+        if (r->slots[i]) closeCase(*r, i);
+      finishClose(r->common, window, mp2);
+      return 0;
+    default:
+      return defaultWindowProc(window, message, mp1, mp2);
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,49 @@
+// The Print, Valuation and Disk Managers: their threads, windows and the protocol. The
+// Valuation Manager serves nothing else; the printing and news requests join the other two.
+#include "platform/message_queue.h"
+#include "shell/manager_thread.h"
+
+namespace shell {
+
+using namespace platform;
+
+namespace {
+
+struct ProtocolManagerData {
+  ManagerCommon common;
+};
+
+MResult protocolManagerProc(WindowHandle window, MsgId msg, MParam mp1, MParam mp2, std::uint16_t id) {
+  if (msg == platform::msg::Create) {
+    auto* r = createManagerRecord<ProtocolManagerData>(window, mp1, mp2);
+    if (!r) return 1;
+    postMessage(r->common.owner, UM_HANDLE, id, window);
+    return 0;
+  }
+  auto* r = windowPtr<ProtocolManagerData>(window, 0);
+  if (!r) return defaultWindowProc(window, msg, mp1, mp2);
+  switch (msg) {
+    case UM_SYNC:
+      answerSync(r->common, window);
+      return 0;
+    case UM_CLOSE:
+      finishClose(r->common, window, mp2);
+      return 0;
+    default:
+      return defaultWindowProc(window, msg, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+MResult PrintManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  return protocolManagerProc(w, m, mp1, mp2, ID_PRINT_MANAGER);
+}
+MResult ValuationManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  return protocolManagerProc(w, m, mp1, mp2, ID_VALUATION_MANAGER);
+}
+MResult DiskManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  return protocolManagerProc(w, m, mp1, mp2, ID_DISK_MANAGER);
+}
+
+}  // namespace shell

@@ -1,0 +1,121 @@
+#include "shell/testing/case_dialog.h"
+
+#include <algorithm>
+
+#include "platform/control.h"
+#include "platform/dialog.h"
+#include "platform/message_queue.h"
+#include "platform/window.h"
+
+namespace shell::testing {
+
+using namespace platform;
+
+namespace {
+
+MResult CaseDialogProc(WindowHandle dlg, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::InitDialog) {
+    setWindowPtr(dlg, 0, mpToPtr<CaseDialog>(mp2));
+    return 0;
+  }
+  auto* self = windowPtr<CaseDialog>(dlg, 0);
+  if (self && m == msg::User) {
+    self->received({m, lowWord(mp1), highWord(mp1), mp2});
+    return 0;
+  }
+  if (self && m == UM_CV_FIXUP) {
+    self->received({m, 0, 0, 0});
+    return 0;
+  }
+  if (self && m == msg::Command) {
+    self->command(lowWord(mp1));
+    return 0;  // stays open: the test decides
+  }
+  return defaultDialogProc(dlg, m, mp1, mp2);
+}
+
+DialogTemplate caseTemplate() {
+  DialogTemplate t;
+  t.title = "Commuted Value (test)";
+  t.style = 0;
+  t.rect = {0, 0, 300, 200};
+  auto add = [&](std::uint16_t id, ControlKind k, int y) {
+    t.controls.push_back({id, k, "", ws::Visible, {4, y, 120, 10}});
+  };
+  add(cvid::Type, ControlKind::ListBox, 4);
+  add(cvid::JointForm, ControlKind::ListBox, 20);
+  add(cvid::PresentValue, ControlKind::Static, 36);
+  add(cvid::PrimaryAge, ControlKind::Static, 48);
+  add(cvid::JointAge, ControlKind::Static, 60);
+  return t;
+}
+
+}  // namespace
+
+CaseDialog::CaseDialog(WindowHandle calcManager) : calc_(calcManager) {
+  dialog_ = loadDialog(kDesktop, 0, CaseDialogProc, caseTemplate(), this);
+  for (const char* item : {"Term Certain", "Single Life", "Joint Life"})
+    insertItem(dialogItem(dialog_, cvid::Type), item);
+  for (int i = 0; i < 8; ++i) insertItem(dialogItem(dialog_, cvid::JointForm), "Form " + std::to_string(i));
+}
+
+CaseDialog::~CaseDialog() {
+  if (dialog_) destroyWindow(dialog_);
+}
+
+void CaseDialog::open(const CvDialogData& data) {
+  data_ = data;
+  postMessage(calc_, UM_CV_OPEN, dialog_, mpFromPtr(&data_));
+}
+
+bool CaseDialog::choice(std::uint16_t id, std::uint16_t value) {
+  return postMessage(calc_, UM_CV_CHOICE, dialog_, makeParam(id, value));
+}
+
+bool CaseDialog::commit(MsgId request, const std::string& text) {
+  texts_.push_back(text);
+  return postMessage(calc_, request, dialog_, mpFromPtr(texts_.back().c_str()));
+}
+
+MResult CaseDialog::commitSent(MsgId request, const std::string& text) {
+  texts_.push_back(text);
+  return sendMessage(calc_, request, dialog_, mpFromPtr(texts_.back().c_str()));
+}
+
+bool CaseDialog::print() { return postMessage(calc_, UM_CV_PRINT, dialog_, 0); }
+
+void CaseDialog::close() { sendMessage(calc_, msg::User, UC_CV_CLOSE, dialog_); }
+
+std::vector<std::string> CaseDialog::replyTrace() const {
+  std::vector<std::string> out;
+  for (const CaseReply& r : replies_) {
+    if (r.msg == UM_CV_FIXUP)
+      out.push_back("F");
+    else if (r.code == UC_CV_UPDATE)
+      out.push_back("U" + std::to_string(r.id));
+    else if (r.code == UC_CV_ERROR)
+      out.push_back("E" + std::to_string(r.id));
+    else
+      out.push_back("?" + std::to_string(r.code));
+  }
+  return out;
+}
+
+const CaseReply* CaseDialog::lastUpdate(std::uint16_t id) const {
+  for (auto it = replies_.rbegin(); it != replies_.rend(); ++it)
+    if (it->msg == msg::User && it->code == UC_CV_UPDATE && it->id == id) return &*it;
+  return nullptr;
+}
+
+std::string CaseDialog::controlText(std::uint16_t id) const { return dialogItemText(dialog_, id); }
+
+long CaseDialog::selectedItem(std::uint16_t id) const {
+  const MResult r = platform::selectedItem(dialogItem(dialog_, id));
+  return r == kListNone ? -1 : static_cast<long>(r);
+}
+
+std::uint32_t CaseDialog::commandsReceived(std::uint16_t c) const {
+  return static_cast<std::uint32_t>(std::count(commands_.begin(), commands_.end(), c));
+}
+
+}  // namespace shell::testing

@@ -1,0 +1,183 @@
+// The whole program headless: start-up, the five managers on their threads, the close
+// handshake and the clean-up, and the start-up failures.
+#include <gtest/gtest.h>
+
+#include "platform/services/national_settings.h"
+#include "platform/services/prev_instance.h"
+#include "shell/main_window_core.h"
+#include "shell/testing/headless_program.h"
+#include "shell_fixtures.h"
+
+namespace shell {
+namespace {
+
+using namespace platform;
+using testing::HeadlessProgram;
+using testing::HeadlessSetup;
+using testing::TempDir;
+
+TEST(Program, StartsEveryManagerAndShutsDownInOrderLeavingNoPoolBlock) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  HeadlessProgram program(testing::setupIn(dir.path()));
+  ASSERT_TRUE(program.startAndWaitRunning());
+  static constexpr std::uint16_t ids[] = {1001, 1003, 1004, 1005, 1006};
+  for (int i = 0; i < kManagerCount; ++i) {
+    const WindowHandle w = program.manager(static_cast<Manager>(i));
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(windowId(w), ids[i]);
+    EXPECT_EQ(program.countOf(ShellEvent::ManagerRegistered, ids[i]), 1u);
+  }
+  EXPECT_EQ(className(program.manager(Manager::Calc)), "Calc Manager");
+  EXPECT_EQ(parentOf(program.manager(Manager::Print)), kDesktop);
+  EXPECT_FALSE(isWindowVisible(program.manager(Manager::Print)));
+  EXPECT_EQ(parentOf(program.manager(Manager::Disk)), kObjectRoot);
+
+  program.beginShutdown(5);
+  const ProgramResult r = program.finish();
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.carriedValue, 5u);
+  EXPECT_TRUE(r.poolAtEnd.blocks.empty()) << r.poolAtEnd.blocks.size() << " blocks left";
+  EXPECT_EQ(program.countOf(ShellEvent::SyncAnswered), 5u);
+  EXPECT_EQ(program.boxes().count(), 0u);
+  for (int i = 0; i < kManagerCount; ++i) EXPECT_FALSE(isWindow(program.manager(static_cast<Manager>(i))));
+}
+
+TEST(Program, AManagerLoopOutlivesTheSystemQuitMessage) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  HeadlessProgram program(testing::setupIn(dir.path()));
+  ASSERT_TRUE(program.startAndWaitRunning());
+  for (Manager m : {Manager::Valuation, Manager::Calc, Manager::Packet}) {
+    ASSERT_TRUE(postMessage(program.manager(m), msg::Quit, 0, 0));
+    EXPECT_TRUE(program.settle(m)) << "the manager stopped answering";
+  }
+  program.beginShutdown(0);
+  EXPECT_EQ(program.finish().code, 0);
+}
+
+TEST(Program, AMissingDataFileEndsTheProgramWithItsBoxAndNoManager) {
+  TempDir dir;  // no PENSIRO.DAT
+  HeadlessProgram program(testing::setupIn(dir.path()));
+  program.start();
+  const ProgramResult r = program.finish();
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.carriedValue, 0u);
+  EXPECT_TRUE(r.poolAtEnd.blocks.empty());
+  EXPECT_EQ(program.countOf(ShellEvent::DataMissing), 1u);
+  EXPECT_EQ(program.countOf(ShellEvent::ManagerRegistered), 0u);
+  EXPECT_EQ(program.countOf(ShellEvent::HandshakeStarted), 0u);
+  EXPECT_EQ(program.countOf(ShellEvent::DataLoaded), 0u);
+  const auto boxes = program.boxes().shown();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Unable to open PENSIRO.DAT");
+  EXPECT_EQ(boxes[0].text, kDataMissingText);
+}
+
+TEST(Program, TheSystemShutdownStopsInOrderAndIsThenResumed) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  int resumed = 0;
+  HeadlessSetup setup = testing::setupIn(dir.path());
+  setup.resumeSystemShutdown = [&] { ++resumed; };
+  HeadlessProgram program(setup);
+  ASSERT_TRUE(program.startAndWaitRunning());
+  // The session's end: a quit message for no window, posted on the main thread.
+  runOnWindowThread(program.mainWindow(), [] { return MResult(postMessage(0, msg::Quit, 0, 1)); });
+  const ProgramResult r = program.finish();
+  EXPECT_EQ(r.carriedValue, 1u);
+  EXPECT_EQ(resumed, 1);
+  EXPECT_EQ(program.countOf(ShellEvent::SyncAnswered), 5u);
+  EXPECT_TRUE(r.poolAtEnd.blocks.empty());
+}
+
+TEST(Program, TheUsersQuitShutsDownWithoutResumingAnything) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  int resumed = 0;
+  HeadlessSetup setup = testing::setupIn(dir.path());
+  setup.resumeSystemShutdown = [&] { ++resumed; };
+  HeadlessProgram program(setup);
+  ASSERT_TRUE(program.startAndWaitRunning());
+  const WindowHandle main = program.mainWindow();
+  postMessage(main, msg::Quit, 0, main);  // the user closed the main window
+  EXPECT_EQ(program.finish().carriedValue, 0u);
+  EXPECT_EQ(resumed, 0);
+}
+
+// Start-up failures, with the program run on this thread.
+ProgramOptions quickOptions(const std::filesystem::path& dir, RecordedBoxes& boxes, Profile* user) {
+  ProgramOptions o;
+  o.programPath = dir / "pensiro";
+  o.profilePath = dir / "PENSIRO.INI";
+  o.userProfile = user;
+  o.boxes = &boxes;
+  o.instanceClass = "ORV/2 start " + std::to_string(getpid());
+  o.changeDirectory = false;
+  o.startManagers = false;
+  o.onRunning = [](AppContext& ctx) { postMessage(ctx.hwndMain, UM_QUIT_LOOP, ctx.hwndMain, 0); };
+  return o;
+}
+
+TEST(Program, ASecondCopyIsRefused) {
+  TempDir dir;
+  RecordedBoxes boxes;
+  ProgramOptions o = quickOptions(dir.path(), boxes, nullptr);
+  std::error_code ec;
+  auto first = InstanceRegistration::acquire(o.instanceClass, ec);
+  ASSERT_TRUE(first) << ec.message();
+  EXPECT_EQ(runProgram(o).code, 1);
+  const auto shown = boxes.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Unable to Start Application");
+  EXPECT_EQ(shown[0].text, "A version of Orvello is already running!");
+  EXPECT_EQ(shown[0].owner, kDesktop);
+  first.reset();
+  EXPECT_EQ(runProgram(o).code, 0) << "runs once the other copy has gone";
+}
+
+TEST(Program, APoolThatCannotBeReservedStopsTheStart) {
+  TempDir dir;
+  RecordedBoxes boxes;
+  ProgramOptions o = quickOptions(dir.path(), boxes, nullptr);
+  o.poolHeapBytes = o.poolReserveBytes * 2;  // a heap that cannot fit
+  EXPECT_EQ(runProgram(o).code, 1);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "The Main Program has not been able to create a shared memory pool!");
+}
+
+TEST(Program, MissingProfileKeysGetDefaultsAndExistingOnesStay) {
+  struct Case {
+    const char* iDate;  // the user's date order, or none
+    char expected;
+  };
+  for (const Case c : {Case{"0", 'M'}, Case{"1", 'D'}, Case{"2", 'D'}, Case{nullptr, 'D'}}) {
+    TempDir dir;
+    RecordedBoxes boxes;
+    std::error_code ec;
+    auto user = Profile::open(dir.path() / "user.ini", ec);
+    if (c.iDate) user->writeString(kNationalApp, "iDate", c.iDate);
+    ASSERT_EQ(runProgram(quickOptions(dir.path(), boxes, user.get())).code, 0);
+    auto ini = Profile::open(dir.path() / "PENSIRO.INI", ec);
+    EXPECT_EQ(ini->queryData("ORVELL", "DatePref"), (Bytes{std::uint8_t(c.expected)})) << (c.iDate ? c.iDate : "-");
+    EXPECT_EQ(ini->queryData("ORVELL", "ProvState"), (Bytes{1, 8}));
+  }
+  TempDir dir;
+  RecordedBoxes boxes;
+  std::error_code ec;
+  {
+    auto ini = Profile::open(dir.path() / "PENSIRO.INI", ec);
+    ini->writeString("ORVELL", "DatePref", "M");
+    const std::uint8_t ps[2] = {2, 3};
+    ini->writeData("ORVELL", "ProvState", ps, 2);
+  }
+  auto user = Profile::open(dir.path() / "user.ini", ec);
+  user->writeString(kNationalApp, "iDate", "1");
+  ASSERT_EQ(runProgram(quickOptions(dir.path(), boxes, user.get())).code, 0);
+  auto ini = Profile::open(dir.path() / "PENSIRO.INI", ec);
+  EXPECT_EQ(ini->queryData("ORVELL", "DatePref"), (Bytes{'M'}));
+  EXPECT_EQ(ini->queryData("ORVELL", "ProvState"), (Bytes{2, 3}));
+}
+
+}  // namespace
+}  // namespace shell
