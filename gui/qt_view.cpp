@@ -23,6 +23,7 @@
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/services/beep.h"
 #include "platform/window.h"
 
 namespace gui {
@@ -61,9 +62,14 @@ QtView::QtView(MessageQueue& queue) : queue_(queue) {
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { drain(); });
   queue_.setView(this);
   queue_.setLoopDriver(this);
+  // Beeps may come from any thread; the sound is made on this one.
+  processBeeper().setHook([this](const Beep&) {
+    QMetaObject::invokeMethod(this, [] { QApplication::beep(); }, Qt::QueuedConnection);
+  });
 }
 
 QtView::~QtView() {
+  processBeeper().setHook({});
   queue_.setLoopDriver(nullptr);
   queue_.setView(nullptr);
   for (auto& [h, w] : widgets_)

@@ -128,12 +128,23 @@ WindowHandle createWindow(const WindowSpec& spec) {
   auto core = currentCore();
   if (!core) return 0;
   auto w = std::make_shared<Window>();
+  // Everything other threads may read is filled in before the window can be found.
+  w->core = core;
+  w->className = spec.className;
+  w->parent = spec.parent;
+  w->owner = spec.owner;
+  w->id = spec.id;
+  w->text = spec.text;
+  w->rect = spec.rect;
   {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.classes.find(spec.className);
     if (it == r.classes.end()) return 0;
-    if (spec.parent != kDesktop && spec.parent != kObjectRoot && !r.windows.count(spec.parent)) return 0;
+    if (spec.parent != kDesktop && spec.parent != kObjectRoot) {
+      auto p = r.windows.find(spec.parent);
+      if (p == r.windows.end() || p->second->core != core) return 0;  // children share their parent's thread
+    }
     w->handle = r.next++;
     w->proc = it->second.proc;
     w->wordCount = std::max(it->second.words, 1);
@@ -142,13 +153,6 @@ WindowHandle createWindow(const WindowSpec& spec) {
     w->style = spec.style | (it->second.style & 0xFFFF);
     r.windows.emplace(w->handle, w);
   }
-  w->core = core;
-  w->className = spec.className;
-  w->parent = spec.parent;
-  w->owner = spec.owner;
-  w->id = spec.id;
-  w->text = spec.text;
-  w->rect = spec.rect;
   if (auto p = findWindow(spec.parent)) p->children.push_back(w->handle);
   core->windows.push_back(w->handle);
   if (callProc(w, msg::Create, mpFromPtr(spec.createData), mpFromPtr(spec.createParams)) != 0) {

@@ -210,6 +210,7 @@ MResult tickProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
 }  // namespace
 
 TEST(MessageQueue, TimerMessagesCarryTheTimersNumberUntilStopped) {
+  ticks = 0;
   std::thread t([] {
     MessageQueue q;
     registerClass("Ticker", tickProc);
