@@ -722,6 +722,14 @@ CvResult CalcSession::commence(const char *t) {
       sink_.update(cvid::Count, static_cast<std::uint32_t>(c.lCount));
       c.dateStop = AddPeriods(c.dateCommence, c.usFrequency, c.lCount);
       sendStop();
+    } else if (s == 0 && c.usDuration == UntilStopDate) {
+      // the stop date is on the new schedule already, but the commencement moved by whole
+      // periods: the count of payments up to the same stop date changes with it
+      const long n = std::max(CountPeriods(c.dateCommence, c.dateStop, c.usFrequency), 1L);
+      if (n != c.lCount) {
+        c.lCount = static_cast<std::int32_t>(n);
+        sink_.update(cvid::Count, static_cast<std::uint32_t>(c.lCount));
+      }
     }
   }
   SetPaymentCount(c, sink_);

@@ -175,3 +175,38 @@ TEST(CalcCases, FiftySlotsFoundByWindow) {
 
 }  // namespace
 }  // namespace orv::valuation
+
+namespace orv::valuation {
+namespace {
+
+// A pension until a stop date keeps that date when the commencement moves; its count
+// follows, whether or not the stop date falls on the new schedule already.
+using testing::CaseTest;
+
+TEST_F(CaseTest, CommencementMoveUntilAStopDateRecountsThePayments) {
+  struct Move {
+    const char *commence;
+    PackedDate stop;
+    std::int32_t payments;
+  };
+  const Move moves[] = {
+      {"1/2/2000", makeDate(2005, 1, 1), 59},   // whole month: the stop date stays on schedule
+      {"1/1/2001", makeDate(2005, 1, 1), 48},   // whole year
+      {"15/2/2000", makeDate(2005, 1, 15), 59}, // half a month: snapped to the new schedule
+      {"1/1/2000", makeDate(2005, 1, 1), 60},   // back where it was
+  };
+  openCase(0);
+  choose(cvid::Duration, UntilStopDate);
+  for (const Move &m : moves) {
+    SCOPED_TRACE(m.commence);
+    ASSERT_EQ(commit(UM_CV_STOP_DATE, "1/1/2005"), CvResult::Accepted);
+    ASSERT_EQ(commit(UM_CV_COMMENCE, m.commence), CvResult::Accepted);
+    EXPECT_EQ(vc().dateStop, m.stop);
+    EXPECT_EQ(vc().lCount, m.payments);
+    EXPECT_EQ(vc().lPayments, m.payments);
+    EXPECT_EQ(std::get<std::uint32_t>(sink.lastUpdate(cvid::Count)->value), static_cast<std::uint32_t>(m.payments));
+  }
+}
+
+}  // namespace
+}  // namespace orv::valuation
