@@ -8,6 +8,9 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/window_paint.h"
 #include "platform/services/beep.h"
 #include "platform/window.h"
 
@@ -39,7 +43,42 @@ QString mnemonicText(const std::string& s) {
   return t;
 }
 
-bool isTopLevelClass(const std::string& cls) { return cls == "#dialog" || cls == "#frame"; }
+// msg::Paint with a QPainter behind the platform's surface.
+class QtSurface final : public PaintSurface {
+ public:
+  QtSurface(QWidget* w, QPainter& p) : w_(w), p_(p) {}
+  Rect bounds() const override { return Rect{0, 0, w_->width(), w_->height()}; }
+  FontMetrics font() const override {
+    QFontMetrics fm(w_->font());
+    return FontMetrics{static_cast<std::int16_t>(fm.height()), static_cast<std::int16_t>(fm.averageCharWidth()),
+                       static_cast<std::int16_t>(fm.descent())};
+  }
+  void fillRect(const Rect& r, Color c) override { p_.fillRect(r.x, r.y, r.cx, r.cy, QColor(c.r, c.g, c.b)); }
+  void drawText(int x, int top, std::string_view s, Color c) override {
+    p_.setPen(QColor(c.r, c.g, c.b));
+    p_.drawText(x, top + QFontMetrics(w_->font()).ascent(), QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+  }
+
+ private:
+  QWidget* w_;
+  QPainter& p_;
+};
+
+// A window of the program's own class: it draws itself in msg::Paint.
+class PaintedWidget final : public QWidget {
+ public:
+  PaintedWidget(WindowHandle h, QWidget* parent, Qt::WindowFlags f) : QWidget(parent, f), h_(h) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QtSurface surface(this, p);
+    sendMessage(h_, msg::Paint, mpFromPtr(static_cast<PaintSurface*>(&surface)), 0);
+  }
+
+ private:
+  WindowHandle h_;
+};
 
 int utf8Length(const QString& s, int qtPos) { return static_cast<int>(s.left(qtPos).toUtf8().size()); }
 int qtPosition(const QString& s, int bytes) {
@@ -62,6 +101,8 @@ QtView::QtView(MessageQueue& queue) : queue_(queue) {
   QObject::connect(&timer_, &QTimer::timeout, this, [this] { drain(); });
   queue_.setView(this);
   queue_.setLoopDriver(this);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    setScreenSize(ScreenSize{screen->geometry().width(), screen->geometry().height()});
   // Beeps may come from any thread; the sound is made on this one.
   processBeeper().setHook([this](const Beep&) {
     QMetaObject::invokeMethod(this, [] { QApplication::beep(); }, Qt::QueuedConnection);
@@ -141,11 +182,13 @@ void QtView::create(WindowHandle window) {
   std::string cls = className(window);
   WindowHandle parent = parentOf(window);
   QWidget* widget = nullptr;
-  if (isTopLevelClass(cls) && parent == kDesktop) {
+  ControlKind kind;
+  if (parent == kDesktop) {
     // No Qt parent even when it has an owner: disabling a modal dialog's owner would
     // disable the dialog with it. The owner's window only becomes its transient parent.
     QWidget* ownerWidget = widgetOf(frameOf(ownerOf(window)));
-    widget = new QWidget(nullptr, ownerWidget ? Qt::Dialog : Qt::Window);
+    Qt::WindowFlags flags = ownerWidget ? Qt::Dialog : Qt::Window;
+    widget = cls == "#dialog" ? new QWidget(nullptr, flags) : new PaintedWidget(window, nullptr, flags);
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     if (ownerWidget) {
       widget->winId();
@@ -153,10 +196,10 @@ void QtView::create(WindowHandle window) {
         widget->windowHandle()->setTransientParent(ownerWidget->windowHandle());
     }
   } else {
-    ControlKind kind;
     QWidget* parentWidget = widgetOf(parent);
-    if (!parentWidget || !controlKindOf(window, kind)) return;  // object windows have no view
-    widget = makeControl(window, kind, parentWidget);
+    if (!parentWidget) return;  // object windows have no view
+    widget = controlKindOf(window, kind) ? makeControl(window, kind, parentWidget)
+                                         : new PaintedWidget(window, parentWidget, Qt::Widget);
   }
   widgets_[window] = widget;
   windows_[widget] = window;
@@ -316,6 +359,9 @@ void QtView::sync(WindowHandle h, Change what) {
     case Change::Menu:
       syncMenu(h);
       break;
+    case Change::Paint:
+      w->update();
+      break;
     default:
       break;
   }
@@ -378,7 +424,7 @@ void QtView::syncGeometry(WindowHandle h) {
     Rect r = windowRect(h);
     int menu = 0;
     if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) menu = bar->sizeHint().height();
-    if (className(h) == "#dialog") {
+    if (className(h) == "#dialog") {  // other windows are sized in pixels
       FontMetrics f;
       windowFontMetrics(h, f);
       Rect px = dialogUnitsToPixels(f, r.x, r.y, r.cx, r.cy);
@@ -388,7 +434,7 @@ void QtView::syncGeometry(WindowHandle h) {
     }
     return;
   }
-  Rect px = controlRectPixels(h);
+  Rect px = className(frameOf(h)) == "#dialog" ? controlRectPixels(h) : windowRect(h);
   QWidget* top = w->window();
   int menu = 0;
   if (auto* bar = top->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) menu = bar->sizeHint().height();

@@ -143,7 +143,7 @@ bool stepFrame(QueueCore& core, LoopFrame& f, bool wait) {
     return true;
   }
   if (m.window) {
-    if (auto w = findWindow(m.window)) callProc(w, m.msg, m.mp1, m.mp2);
+    if (auto w = findWindow(m.window)) dispatchQueued(w, m);
   }
   if (f.done && (*f.done)()) f.ended = true;
   return true;
@@ -229,7 +229,7 @@ bool MessageQueue::peekMessage(QueueMessage& out, bool remove) {
 MResult MessageQueue::dispatchMessage(const QueueMessage& m) {
   if (!m.window) return 0;
   auto w = findWindow(m.window);
-  return w ? callProc(w, m.msg, m.mp1, m.mp2) : 0;
+  return w ? dispatchQueued(w, m) : 0;
 }
 
 QueueMessage MessageQueue::runLoop(std::initializer_list<MsgId> endMessages) {
@@ -278,6 +278,21 @@ void MessageQueue::setLoopDriver(LoopDriver* driver) {
 void MessageQueue::setView(WindowView* view) { core_->view = view; }
 WindowView* MessageQueue::view() const { return core_->view; }
 
+namespace {
+bool postTo(const std::shared_ptr<QueueCore>& core, const QueueMessage& m) {
+  {
+    std::lock_guard lock(core->mutex);
+    if (!core->alive || core->posted.size() >= core->capacity) return false;
+    core->posted.push_back(m);
+  }
+  core->cv.notify_all();
+  core->wake();
+  return true;
+}
+}  // namespace
+
+bool MessageQueue::post(MsgId m, MParam mp1, MParam mp2) { return postTo(core_, QueueMessage{0, m, mp1, mp2}); }
+
 bool postMessage(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
   std::shared_ptr<QueueCore> core;
   if (window == 0) {
@@ -285,15 +300,7 @@ bool postMessage(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
   } else if (auto w = findWindow(window)) {
     core = w->core;
   }
-  if (!core) return false;
-  {
-    std::lock_guard lock(core->mutex);
-    if (!core->alive || core->posted.size() >= core->capacity) return false;
-    core->posted.push_back(QueueMessage{window, m, mp1, mp2});
-  }
-  core->cv.notify_all();
-  core->wake();
-  return true;
+  return core && postTo(core, QueueMessage{window, m, mp1, mp2});
 }
 
 namespace {

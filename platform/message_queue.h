@@ -36,6 +36,8 @@ class MessageQueue {
   static MessageQueue* current();  // the calling thread's queue, or null
 
   std::size_t capacity() const;
+  // Posts to the queue itself (window 0), from any thread; false when it is full or gone.
+  bool post(MsgId msg, MParam mp1 = 0, MParam mp2 = 0);
   std::size_t pending() const;  // posted messages waiting
 
   // Waits for the next posted (or timer) message and takes it, serving sent messages while

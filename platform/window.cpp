@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/window_internal.h"
+#include "platform/window_paint.h"
 
 namespace platform {
 namespace detail {
@@ -166,6 +167,7 @@ WindowHandle createWindow(const WindowSpec& spec) {
     return 0;
   }
   notifyView(w->handle, Change::Created);
+  if ((spec.style & ws::Visible) && !w->control) invalidateWindow(w->handle);
   return w->handle;
 }
 
@@ -279,6 +281,7 @@ bool showWindow(WindowHandle window, bool show) {
            if (was == show) return 1;
            setWindowStyleBits(window, ws::Visible, show ? ws::Visible : 0);
            sendMessage(window, msg::Show, show ? 1 : 0, 0);
+           if (show && !w->control) invalidateWindow(window);  // shown: it paints
            return 1;
          }) != 0;
 }
@@ -468,6 +471,17 @@ bool setFocus(WindowHandle window) {
            auto w = findWindow(window);
            return w ? focusOn(*w->core) : 0;
          }) != 0;
+}
+
+namespace {
+std::atomic<int> screenWidth{1024}, screenHeight{768};
+}  // namespace
+
+ScreenSize screenSize() { return ScreenSize{screenWidth.load(), screenHeight.load()}; }
+
+void setScreenSize(ScreenSize size) {
+  screenWidth = size.cx;
+  screenHeight = size.cy;
 }
 
 WindowHandle focusWindow() {

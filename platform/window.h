@@ -108,4 +108,12 @@ WindowHandle focusWindow();          // the calling thread's
 WindowHandle activeWindow();         // the calling thread's active frame
 bool setActiveWindow(WindowHandle frame);
 
+// The screen in pixels: the view sets it from the real screen; headless it is 1024 x 768
+// unless a program or test sets another.
+struct ScreenSize {
+  int cx = 1024, cy = 768;
+};
+ScreenSize screenSize();
+void setScreenSize(ScreenSize size);
+
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/menu.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "platform/window_paint.h"
 #include "platform/window_view.h"
 
 namespace platform::detail {
@@ -93,6 +94,8 @@ struct Window {
   Menu menu;
   AcceleratorTable accelerators;
   bool destroying = false;
+  bool paintPending = false;
+  std::vector<PaintOp> lastPaint;
 };
 
 std::shared_ptr<Window> findWindow(WindowHandle handle);
@@ -102,5 +105,6 @@ bool onOwnerThread(const Window& w);
 MResult callProc(const std::shared_ptr<Window>& w, MsgId msg, MParam mp1, MParam mp2);
 void serveSent(SentMessage* s);
 void destroyThreadWindows(QueueCore& core);
+MResult dispatchQueued(const std::shared_ptr<Window>& w, const QueueMessage& m);
 
 }  // namespace platform::detail

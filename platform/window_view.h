@@ -19,6 +19,7 @@ enum class Change {
   Selection,  // list selection, check state, slider or spin value, entry selection/caret
   Parent,
   Menu,
+  Paint,      // the window asked to be painted (invalidateWindow)
 };
 
 class WindowView {

@@ -16,6 +16,7 @@
 
 #include "gui/qt_view.h"
 #include "platform/message_queue.h"
+#include "platform/window_paint.h"
 #include "tests/platform/filter_cases.h"
 #include "tools/platform_example/example_dialog.h"
 
@@ -210,4 +211,38 @@ TEST(ExamplePrograms, TheQtViewAndHeadlessGiveTheSameResult) {
   EXPECT_EQ(headless, "code=1 count=127 frequency=Quarterly note=ok\n"
                       "result=127 payments of 4 a year: 31 years and 3 payments\n");
   EXPECT_EQ(run(ORVELLO_EXAMPLE_QT), headless);
+}
+
+namespace {
+MResult greyProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::Paint) {
+    auto* s = mpToPtr<PaintSurface>(mp1);
+    s->fillRect(s->bounds(), Color{204, 204, 204});
+    s->fillRect(Rect{10, 10, 20, 20}, Color{200, 0, 0});
+    s->drawText(40, 10, "Ready", Color{0, 0, 0});
+    return 0;
+  }
+  return defaultWindowProc(w, m, mp1, mp2);
+}
+}  // namespace
+
+TEST(QtViewWindows, AProgramsOwnWindowPaintsThroughTheSurface) {
+  MessageQueue q(960);
+  gui::QtView view(q);
+  EXPECT_GT(screenSize().cx, 0);
+  registerClass("GreyMain", greyProc);
+  WindowSpec s;
+  s.className = "GreyMain";
+  s.text = "Orvello";
+  s.style = ws::Visible;
+  s.rect = {0, 0, 200, 100};
+  WindowHandle w = createWindow(s);
+  QWidget* widget = view.widgetOf(w);
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+  EXPECT_EQ(widget->windowTitle(), "Orvello");
+  QImage img = widget->grab().toImage();
+  EXPECT_EQ(img.pixelColor(5, 5), QColor(204, 204, 204));
+  EXPECT_EQ(img.pixelColor(15, 15), QColor(200, 0, 0));
+  destroyWindow(w);
 }

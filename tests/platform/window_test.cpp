@@ -6,6 +6,9 @@
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "platform/window_list.h"
+#include "platform/window_paint.h"
+
+#include <thread>
 
 using namespace platform;
 
@@ -123,6 +126,7 @@ TEST_F(WindowTest, ChildrenGoWithTheirParentAndObjectWindowsAreNeverVisible) {
 
 TEST_F(WindowTest, SystemCommandsMinimizeRestoreAndCloseThroughTheDefaultProcedure) {
   WindowHandle frame = make("Recording");
+  queue_.processPending();  // its first paint
   sendMessage(frame, msg::SysCommand, sc::Minimize, cmdsrc::Menu);
   EXPECT_EQ(windowState(frame), WindowState::Minimized);
   sendMessage(frame, msg::SysCommand, sc::Restore, cmdsrc::Menu);
@@ -181,4 +185,52 @@ TEST_F(WindowTest, FontMetricsHeadlessAreTheDefaultFontsAndDialogUnitsFollowThem
   EXPECT_FALSE(windowFontMetrics(0x7FFFFFFF, f));
   // 4 units across are one average character (7 px), 8 down one line (16 px).
   EXPECT_EQ(dialogUnitsToPixels(kDefaultFontMetrics, 8, 16, 40, 12), (Rect{14, 32, 70, 24}));
+}
+
+namespace {
+int paints = 0;
+// Paints as the main window does: a pale grey ground and one line of status text.
+MResult paintingProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::Paint) {
+    ++paints;
+    auto* s = mpToPtr<PaintSurface>(mp1);
+    s->fillRect(s->bounds(), Color{204, 204, 204});
+    s->drawText(0, s->font().lineHeight * 2, "Preparing printer listing...", Color{0, 0, 0});
+    return 0;
+  }
+  return defaultWindowProc(w, m, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(WindowTest, AShownWindowPaintsOnceHoweverOftenItIsInvalidated) {
+  registerClass("Painting", paintingProc);
+  paints = 0;
+  WindowSpec s;
+  s.className = "Painting";
+  s.rect = {0, 0, 300, 200};
+  WindowHandle w = createWindow(s);  // hidden: no paint
+  showWindow(w, true);
+  invalidateWindow(w);
+  invalidateWindow(w);
+  queue_.processPending();
+  EXPECT_EQ(paints, 1);
+  auto ops = lastPaint(w);
+  ASSERT_EQ(ops.size(), 2u);
+  EXPECT_EQ(ops[0].kind, PaintOp::Fill);
+  EXPECT_EQ(ops[0].rect, (Rect{0, 0, 300, 200}));
+  EXPECT_EQ(ops[1].text, "Preparing printer listing...");
+  EXPECT_EQ(ops[1].rect.y, 32);  // the third line of 16 pixels
+  invalidateWindow(w);
+  queue_.processPending();
+  EXPECT_EQ(paints, 2);
+}
+
+TEST_F(WindowTest, TheQueueItselfTakesPostsFromAnyThread) {
+  std::thread t([this] { EXPECT_TRUE(queue_.post(msg::User + 9, 1, 2)); });
+  t.join();
+  QueueMessage m;
+  ASSERT_TRUE(queue_.getMessage(m));
+  EXPECT_EQ(m.window, 0u);
+  EXPECT_EQ(m.msg, msg::User + 9);
+  EXPECT_EQ(screenSize().cx, 1024);  // headless default
 }
