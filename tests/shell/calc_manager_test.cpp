@@ -187,12 +187,26 @@ TEST_F(CalcManagerTest, PrintsOnlyOnceThePrintManagersWindowIsKnown) {
   spec.className = "Test printer";
   const WindowHandle printer = createWindow(spec);
   const WindowHandle realPrint = program->manager(Manager::Print);
-  // The registry hands out the stand-in from now on.
+  // The registry hands out the stand-in from now on, and the real one again at the end.
   postMessage(program->mainWindow(), UM_HANDLE, ID_PRINT_MANAGER, printer);
+  struct Restore {
+    WindowHandle main, real, printer;
+    ~Restore() {
+      postMessage(main, UM_HANDLE, ID_PRINT_MANAGER, real);
+      destroyWindow(printer);
+      printsSeen = nullptr;
+    }
+  } restore{program->mainWindow(), realPrint, printer};
 
   CaseDialog& d = dialog();
-  d.open(startValues(val::TermCertain));  // asks the main window for the Print Manager
-  d.print();                               // before the answer has arrived: ignored
+  const CvDialogData data = startValues(val::TermCertain);
+  // Both queued before the Calc Manager takes the first: the open asks the main window for
+  // the Print Manager, and the print request comes before the answer, so it is ignored.
+  runOnWindowThread(calc, [&] {
+    postMessage(calc, UM_CV_OPEN, d.window(), mpFromPtr(&data));
+    postMessage(calc, UM_CV_PRINT, d.window(), 0);
+    return MResult(0);
+  });
   settle();
   settle();  // the answer has been taken
   EXPECT_TRUE(seen.empty());
@@ -202,9 +216,6 @@ TEST_F(CalcManagerTest, PrintsOnlyOnceThePrintManagersWindowIsKnown) {
   EXPECT_EQ(seen[0].dialog, d.window());
   EXPECT_EQ(seen[0].presentValue, d.controlText(cvid::PresentValue));
   d.close();
-  postMessage(program->mainWindow(), UM_HANDLE, ID_PRINT_MANAGER, realPrint);
-  destroyWindow(printer);
-  printsSeen = nullptr;
 }
 
 // The engine on the same data file, read directly, with every reply recorded.
