@@ -16,6 +16,7 @@
 
 #include "gui/qt_view.h"
 #include "platform/message_queue.h"
+#include "platform/timer.h"
 #include "platform/window_paint.h"
 #include "tests/platform/filter_cases.h"
 #include "tools/platform_example/example_dialog.h"
@@ -245,4 +246,34 @@ TEST(QtViewWindows, AProgramsOwnWindowPaintsThroughTheSurface) {
   EXPECT_EQ(img.pixelColor(5, 5), QColor(204, 204, 204));
   EXPECT_EQ(img.pixelColor(15, 15), QColor(200, 0, 0));
   destroyWindow(w);
+}
+
+namespace {
+WindowProc beforeTicks = nullptr;
+int qtTicks = 0;
+MResult tickingDialog(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::Timer && lowWord(mp1) == 7 && ++qtTicks == 3) {
+    stopTimer(d, 7);
+    dismissDialog(d, 42);
+    return 0;
+  }
+  return beforeTicks(d, m, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(QtViewTest, TimersRunInQtsLoop) {
+  beforeTicks = subclassWindow(dlg_, tickingDialog);
+  qtTicks = 0;
+  ASSERT_TRUE(startTimer(dlg_, 7, 5));
+  EXPECT_EQ(processDialog(dlg_), 42u);
+  EXPECT_EQ(qtTicks, 3);
+}
+
+TEST_F(QtViewTest, TheMainLoopEndsOnItsMessageFromAnotherThread) {
+  constexpr MsgId kQuitLoop = msg::User + 0xF00;
+  std::thread shutdown([this] { postMessage(dlg_, kQuitLoop, 0, 1); });
+  QueueMessage end = queue_.runLoop({kQuitLoop});
+  shutdown.join();
+  EXPECT_EQ(end.msg, kQuitLoop);
+  EXPECT_EQ(end.mp2, 1u);  // the carried value
 }
