@@ -281,5 +281,43 @@ TEST(LifeSession, AJointSexChangeToo) {
   EXPECT_NEAR(s.vc().dPVTotal, direct.vc().dPVTotal, 1e-6);
 }
 
+// A choice made after opening values the case as opening with it does: no step of the
+// valuation is left holding the earlier choice (the interpolation method of a single
+// life, the refund's interest credit after a timing change).
+TEST(LifeSession, AChoiceValuesAsOpeningWithIt) {
+  struct Choice {
+    unsigned mode;
+    ControlId id;
+    std::uint16_t value;
+    void (*direct)(CvDialogData &);
+  };
+  const auto refund = [](CvDialogData &d) {
+    d.usGuarantee = CashRefundInterest;
+    d.dRefundAmount = 150000;
+  };
+  const Choice choices[] = {
+      {1, cvid::FracMethod, ConstantForce, [](CvDialogData &d) { d.usFracMethod = ConstantForce; }},
+      {1, cvid::FracMethod, Balducci, [](CvDialogData &d) { d.usFracMethod = Balducci; }},
+      {2, cvid::FracMethod, Balducci, [](CvDialogData &d) { d.usFracMethod = Balducci; }},
+      {1, cvid::Timing, Middle, [](CvDialogData &d) { d.usTiming = Middle; }},
+      {1, cvid::Timing, Beginning, [](CvDialogData &d) { d.usTiming = Beginning; }},
+      {2, cvid::Timing, Middle, [](CvDialogData &d) { d.usTiming = Middle; }},
+  };
+  for (const Choice &ch : choices) {
+    SCOPED_TRACE(::testing::Message() << "mode " << ch.mode << " id " << ch.id << " value " << ch.value);
+    Session edited(ch.mode, refund);
+    ASSERT_EQ(edited.choose(ch.id, ch.value), CvResult::Accepted);
+    Session direct(ch.mode, [&](CvDialogData &d) {
+      refund(d);
+      ch.direct(d);
+      d.dateFirstPayment = PaymentDate(d.dateCommence, d.usFrequency, d.usTiming);
+    });
+    ASSERT_GT(direct.vc().dPVRefund, 0);
+    EXPECT_NEAR(edited.vc().dPVAnnuity, direct.vc().dPVAnnuity, 1e-7);
+    EXPECT_NEAR(edited.vc().dPVRefund, direct.vc().dPVRefund, 1e-7);
+    EXPECT_STREQ(edited.vc().szPresentValue, direct.vc().szPresentValue);
+  }
+}
+
 }  // namespace
 }  // namespace orv::valuation::testing
