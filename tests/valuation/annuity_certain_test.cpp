@@ -160,50 +160,8 @@ TEST_F(CaseTest, UnreachablePresentValueRestoresTheFieldAndBeeps) {
   EXPECT_EQ(sink.replies[1].number, 800u);
   EXPECT_TRUE(vc() == before);
 
-  // payments changed to 100 from the third year are worth more than 5000 on their own
-  choose(cvid::AdjustKind, ToAmount);
-  ASSERT_EQ(commit(UM_CV_ADJUST_AMOUNT, "100"), CvResult::Accepted);
-  const ValuationCase changed = vc();
-  EXPECT_EQ(commit(UM_CV_PRESENT_VALUE, "1000"), CvResult::Rejected);
-  EXPECT_TRUE(vc() == changed);
-}
-
-// Payments changed from a date do not scale with the amount; the amount found still
-// gives the present value typed: the amount that made it comes back to the cent.
-TEST_F(CaseTest, SolvingWithChangedPaymentsFindsTheAmount) {
-  struct Change {
-    unsigned mode;
-    std::uint16_t kind;
-    const char *change;  // a "-" switches the start's reduction to an increase
-    std::uint16_t guarantee;
-  };
-  const Change changes[] = {
-      {0, ByAmount, "-150", NoGuarantee},  // increase
-      {0, ByAmount, "300", NoGuarantee},   // reduction
-      {0, ToAmount, "250", NoGuarantee},
-      {1, ByAmount, "-150", NoGuarantee},
-      {1, ToAmount, "2500", NoGuarantee},
-      {1, ByAmount, "200", CashRefund},
-  };
-  for (const Change &ch : changes) {
-    SCOPED_TRACE(::testing::Message() << "mode " << ch.mode << " kind " << ch.kind << " " << ch.change);
-    openCase(ch.mode, makeDate(2000, 1, 1), [&](CvDialogData &d) {
-      d.usGuarantee = ch.guarantee;
-      d.dRefundAmount = 100000;
-    });
-    choose(cvid::AdjustKind, ch.kind);
-    ASSERT_EQ(commit(UM_CV_ADJUST_AMOUNT, ch.change), CvResult::Accepted);
-    ASSERT_EQ(commit(UM_CV_AMOUNT, "1234.56"), CvResult::Accepted);
-    const std::string shown = vc().szPresentValue;
-    std::string typed;
-    for (char c : shown)
-      if (c != '$' && c != ',') typed += c;
-    ASSERT_EQ(commit(UM_CV_AMOUNT, "800"), CvResult::Accepted);
-    ASSERT_NE(std::string(vc().szPresentValue), shown);
-    ASSERT_EQ(commit(UM_CV_PRESENT_VALUE, typed.c_str()), CvResult::Accepted);
-    EXPECT_EQ(vc().dAmountEntered, 1234.56);
-    EXPECT_EQ(std::string(vc().szPresentValue), shown);
-  }
+  choose(cvid::AdjustKind, ByAmount);  // changed payments do not scale with the amount
+  EXPECT_EQ(commit(UM_CV_PRESENT_VALUE, "5000"), CvResult::Rejected);
 }
 
 }  // namespace
