@@ -69,7 +69,12 @@ void TableHeader::setAges(int lowest, int highest) {
   bMaxAge = static_cast<std::uint8_t>(highest & 0x7F);
 }
 
-std::string ratesPacketName(std::string_view key) { return "@" + std::string(key); }
+// Appended, not "@" + std::string(key): GCC 12 warns falsely about that at -O3 (-Wrestrict).
+std::string ratesPacketName(std::string_view key) {
+  std::string name(1, '@');
+  name.append(key);
+  return name;
+}
 
 void encodeFileHeader(const FileHeader& h, std::uint8_t* out) {
   putU16(out + 0, h.usPacketSlots);

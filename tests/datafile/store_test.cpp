@@ -108,7 +108,11 @@ TEST(Store, DuplicateKeyIsRefusedAndChangesNothing) {
 TEST(Store, TableLimitAndAgeChecks) {
   auto m = emptyFile(260);
   m.file->load();
-  for (int i = 0; i < kMaxTableHeaders; ++i) ASSERT_EQ(addAndStore(*m.file, "K" + std::to_string(i), 1, {0.5}), 0) << i;
+  for (int i = 0; i < kMaxTableHeaders; ++i) {
+    std::string key(1, 'K');  // appended: "K" + a temporary string makes GCC 12 warn falsely at -O3
+    key += std::to_string(i);
+    ASSERT_EQ(addAndStore(*m.file, key, 1, {0.5}), 0) << i;
+  }
   EXPECT_EQ(m.file->countTables(), 240);
   const AddResult r = m.file->addTable(testing::userHeader("MORE", 1, 1), std::vector<double>{0.5});
   EXPECT_EQ(r.code, 1);
@@ -242,7 +246,8 @@ TEST(Store, ManyRandomStoresKeepTheFileConsistent) {
     const int n = 1 + int(rng() % (121 - lowest));
     std::vector<double> q(n);
     for (double& x : q) x = double(rng() % 100000) / 100000.0;
-    const std::string key = "R" + std::to_string(serial++);
+    std::string key(1, 'R');
+    key += std::to_string(serial++);
     const std::uint64_t sizeBefore = m.mem->bytes().size();
     StoreResult s;
     const int rc = addAndStore(*m.file, key, lowest, q, &s);

@@ -13,7 +13,10 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   namespace fs = std::filesystem;
   const fs::path target(path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden(1, '.');  // appended: "." + a temporary string makes GCC 12 warn falsely at -O3
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string temp = (dir / hidden).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     *error = path + ": cannot create a temporary file beside it: " + std::strerror(errno);
