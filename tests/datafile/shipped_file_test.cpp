@@ -136,8 +136,10 @@ TEST_F(Shipped, NamedPackets) {
   };
   const auto types = decodeStringList(read("DECRTYPES"));
   ASSERT_TRUE(types);
-  EXPECT_EQ(types->size(), 16u);
-  EXPECT_EQ((*types)[1], "Mortality Table");
+  ASSERT_EQ(types->size(), 16u);
+  // The table types under the names the table listing gives them.
+  for (int i = 0; i < 16; ++i) EXPECT_EQ((*types)[i], tableTypeTitle(i)) << i;
+  EXPECT_EQ((*types)[13], "Table of Numbers of Dependants");
   const auto labels = decodeNumberLabels(read("NUMSTO250"));
   ASSERT_TRUE(labels);
   ASSERT_EQ(labels->size(), 250u);
