@@ -64,6 +64,22 @@ class QtSurface final : public PaintSurface {
   QPainter& p_;
 };
 
+class Recorder final : public PaintSurface {
+ public:
+  Recorder(Rect bounds, FontMetrics font) : bounds_(bounds), font_(font) {}
+  Rect bounds() const override { return bounds_; }
+  FontMetrics font() const override { return font_; }
+  void fillRect(const Rect& r, Color c) override { ops.push_back(PaintOp{PaintOp::Fill, r, c, {}}); }
+  void drawText(int x, int top, std::string_view s, Color c) override {
+    ops.push_back(PaintOp{PaintOp::Text, Rect{x, top, 0, 0}, c, std::string(s)});
+  }
+  std::vector<PaintOp> ops;
+
+ private:
+  Rect bounds_;
+  FontMetrics font_;
+};
+
 // A window of the program's own class: it draws itself in msg::Paint.
 class PaintedWidget final : public QWidget {
  public:
@@ -73,7 +89,17 @@ class PaintedWidget final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     QtSurface surface(this, p);
-    sendMessage(h_, msg::Paint, mpFromPtr(static_cast<PaintSurface*>(&surface)), 0);
+    if (isOwnWindow(h_)) {
+      sendMessage(h_, msg::Paint, mpFromPtr(static_cast<PaintSurface*>(&surface)), 0);
+      return;
+    }
+    // Another thread's window draws on its own thread; only this one may paint a widget.
+    Recorder rec(surface.bounds(), surface.font());
+    sendMessage(h_, msg::Paint, mpFromPtr(static_cast<PaintSurface*>(&rec)), 0);
+    for (const PaintOp& op : rec.ops) {
+      if (op.kind == PaintOp::Fill) surface.fillRect(op.rect, op.color);
+      else surface.drawText(op.rect.x, op.rect.y, op.text, op.color);
+    }
   }
 
  private:
@@ -103,6 +129,11 @@ QtView::QtView(MessageQueue& queue) : queue_(queue) {
   queue_.setLoopDriver(this);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     setScreenSize(ScreenSize{screen->geometry().width(), screen->geometry().height()});
+  QFontMetrics fm(QApplication::font());
+  lineHeight_ = static_cast<std::int16_t>(fm.height());
+  charWidth_ = static_cast<std::int16_t>(fm.averageCharWidth());
+  descender_ = static_cast<std::int16_t>(fm.descent());
+  setForeignView(&forwarder_);
   // Beeps may come from any thread; the sound is made on this one.
   processBeeper().setHook([this](const Beep&) {
     QMetaObject::invokeMethod(this, [] { QApplication::beep(); }, Qt::QueuedConnection);
@@ -110,6 +141,7 @@ QtView::QtView(MessageQueue& queue) : queue_(queue) {
 }
 
 QtView::~QtView() {
+  setForeignView(nullptr);
   processBeeper().setHook({});
   queue_.setLoopDriver(nullptr);
   queue_.setView(nullptr);
@@ -160,6 +192,28 @@ std::optional<FontMetrics> QtView::fontMetrics(WindowHandle window) {
                      static_cast<std::int16_t>(fm.descent())};
 }
 
+void QtView::Forwarder::windowChanged(WindowHandle window, Change what) {
+  QMetaObject::invokeMethod(v_, [v = v_, window, what] { v->foreignChanged(window, what); }, Qt::QueuedConnection);
+}
+
+void QtView::Forwarder::focusChanged(WindowHandle losing, WindowHandle gaining) {
+  QMetaObject::invokeMethod(v_, [v = v_, losing, gaining] { v->focusChanged(losing, gaining); }, Qt::QueuedConnection);
+}
+
+std::optional<FontMetrics> QtView::Forwarder::fontMetrics(WindowHandle) {
+  return FontMetrics{v_->lineHeight_.load(), v_->charWidth_.load(), v_->descender_.load()};
+}
+
+void QtView::foreignChanged(WindowHandle window, Change what) {
+  if (what == Change::Created) {
+    // Only dialogs (and what is inside them) of other threads are shown; their other windows
+    // (a manager's hidden window) are not, so the view never waits on a busy thread for them.
+    if (!isWindow(window)) return;
+    if (parentOf(window) == kDesktop && className(window) != "#dialog") return;
+  }
+  windowChanged(window, what);
+}
+
 void QtView::windowChanged(WindowHandle window, Change what) {
   if (what == Change::Created) {
     create(window);
@@ -187,6 +241,7 @@ void QtView::create(WindowHandle window) {
     // No Qt parent even when it has an owner: disabling a modal dialog's owner would
     // disable the dialog with it. The owner's window only becomes its transient parent.
     QWidget* ownerWidget = widgetOf(frameOf(ownerOf(window)));
+    if (!ownerWidget && !isOwnWindow(window)) ownerWidget = QApplication::activeWindow();
     Qt::WindowFlags flags = ownerWidget ? Qt::Dialog : Qt::Window;
     widget = cls == "#dialog" ? new QWidget(nullptr, flags) : new PaintedWidget(window, nullptr, flags);
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -294,7 +349,7 @@ QWidget* QtView::makeControl(WindowHandle h, ControlKind kind, QWidget* parent) 
 // which then shows in the widget.
 void QtView::userSelects(WindowHandle list, int row, bool toggle) {
   if (row < 0) return;
-  if (focusWindow() != list) setFocus(list);
+  if (threadFocusOf(list) != list) setFocus(list);
   bool on = true;
   if (toggle) {
     for (MResult i = selectedItem(list); i != kListNone; i = selectedItem(list, i))
@@ -547,11 +602,14 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
       if (!keyFromQt(*ke, event->type() == QEvent::KeyRelease, k)) return true;
       // The keyboard serves the focus window; a key aimed at another control means the user
       // went there first.
-      // (A release follows its press wherever the focus went meanwhile.)
-      if (event->type() == QEvent::KeyPress && !w->isWindow() && focusWindow() != h &&
-          (windowStyle(h) & ws::TabStop))
-        setFocus(h);
-      deliverKey(k);
+      // (A release follows its press wherever the focus went meanwhile.) Keys are taken on
+      // the window's own thread, where its focus is.
+      bool press = event->type() == QEvent::KeyPress;
+      bool control = !w->isWindow() && (windowStyle(h) & ws::TabStop);
+      runOnWindowThread(h, [&]() -> MResult {
+        if (press && control && focusWindow() != h) setFocus(h);
+        return deliverKey(k);
+      });
       return true;  // the widget itself never edits: it shows the model
     }
     case QEvent::ShortcutOverride:
@@ -560,11 +618,12 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
       if (syncing_) return false;
       auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::MouseFocusReason && focusWindow() != h) {
+      WindowHandle modelFocus = threadFocusOf(h);
+      if (reason == Qt::MouseFocusReason && modelFocus != h) {
         setFocus(h);
-      } else if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && focusWindow() != h) {
+      } else if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && modelFocus != h) {
         // Qt moved the focus on its own (a widget hid): the model's focus stands.
-        QPointer<QWidget> back = widgetOf(focusWindow());
+        QPointer<QWidget> back = widgetOf(modelFocus);
         if (back) QTimer::singleShot(0, this, [this, back] {
           if (back) {
             Syncing s(syncing_);

@@ -58,7 +58,23 @@ class QtView final : public QObject, public platform::WindowView, public platfor
   void syncMenu(platform::WindowHandle window);
   void userSelects(platform::WindowHandle list, int row, bool toggle);
 
+  // Windows of threads without a view of their own (message boxes of manager threads) are
+  // shown here too: their changes arrive on those threads and are handed over to this one.
+  class Forwarder final : public platform::WindowView {
+   public:
+    explicit Forwarder(QtView* v) : v_(v) {}
+    void windowChanged(platform::WindowHandle window, platform::Change what) override;
+    void focusChanged(platform::WindowHandle losing, platform::WindowHandle gaining) override;
+    std::optional<platform::FontMetrics> fontMetrics(platform::WindowHandle) override;
+
+   private:
+    QtView* v_;
+  };
+  void foreignChanged(platform::WindowHandle window, platform::Change what);
+
   platform::MessageQueue& queue_;
+  Forwarder forwarder_{this};
+  std::atomic<std::int16_t> lineHeight_{0}, charWidth_{0}, descender_{0};  // the application font
   std::unordered_map<platform::WindowHandle, QPointer<QWidget>> widgets_;
   std::unordered_map<const QWidget*, platform::WindowHandle> windows_;
   std::vector<QEventLoop*> loops_;

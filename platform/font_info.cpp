@@ -11,7 +11,7 @@ bool windowFontMetrics(WindowHandle window, FontMetrics& out) {
            auto w = detail::findWindow(window);
            if (!w) return 0;
            std::optional<FontMetrics> m;
-           if (WindowView* v = w->core->view) m = v->fontMetrics(window);
+           if (WindowView* v = detail::viewFor(*w->core)) m = v->fontMetrics(window);
            out = m.value_or(kDefaultFontMetrics);
            return 1;
          }) != 0;

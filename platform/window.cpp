@@ -40,6 +40,12 @@ std::shared_ptr<Window> findWindow(WindowHandle handle) {
   return it == r.windows.end() ? nullptr : it->second;
 }
 
+namespace {
+std::atomic<WindowView*> foreignView{nullptr};
+}  // namespace
+
+WindowView* viewFor(const QueueCore& core) { return core.view ? core.view : foreignView.load(); }
+
 bool onOwnerThread(const Window& w) { return w.core->owner == std::this_thread::get_id(); }
 
 MResult callProc(const std::shared_ptr<Window>& w, MsgId m, MParam mp1, MParam mp2) {
@@ -65,7 +71,7 @@ void destroyOnOwner(const std::shared_ptr<Window>& w) {
   if (core.focus && (core.focus == w->handle || isChild(core.focus, w->handle))) {
     WindowHandle old = core.focus;
     core.focus = 0;
-    if (core.view) core.view->focusChanged(old, 0);
+    if (WindowView* v = viewFor(core)) v->focusChanged(old, 0);
   }
   if (core.active == w->handle) core.active = 0;
   callProc(w, msg::Destroy, 0, 0);
@@ -114,7 +120,18 @@ using namespace detail;
 void notifyView(WindowHandle window, Change what) {
   auto w = findWindow(window);
   if (!w || !onOwnerThread(*w)) return;
-  if (WindowView* v = w->core->view) v->windowChanged(window, what);
+  if (WindowView* v = viewFor(*w->core)) v->windowChanged(window, what);
+}
+
+void setForeignView(WindowView* view) { foreignView = view; }
+
+WindowHandle threadFocusOf(WindowHandle window) {
+  WindowHandle f = 0;
+  runOnWindowThread(window, [&]() -> MResult {
+    if (auto w = findWindow(window)) f = w->core->focus;
+    return 0;
+  });
+  return f;
 }
 
 bool registerClass(std::string_view name, WindowProc proc, std::uint32_t classStyle, int windowWords) {
@@ -181,6 +198,11 @@ bool destroyWindow(WindowHandle window) {
 }
 
 bool isWindow(WindowHandle window) { return findWindow(window) != nullptr; }
+
+bool isOwnWindow(WindowHandle window) {
+  auto w = findWindow(window);
+  return w && onOwnerThread(*w);
+}
 
 bool setWindowWord(WindowHandle window, int index, MParam value) {
   auto w = findWindow(window);
@@ -458,7 +480,7 @@ bool setFocus(WindowHandle window) {
     if (fo) sendMessage(fo, msg::FocusChange, old, window);
     if (fn && fn != fo) sendMessage(fn, msg::FocusChange, old, window);
     if (core.focus != window) return 1;
-    if (core.view) core.view->focusChanged(old, window);
+    if (WindowView* v = viewFor(core)) v->focusChanged(old, window);
     if (window) sendMessage(window, msg::SetFocus, old, 1);
     if (fn && core.focus == window) activateOnOwner(core, fn);
     return 1;

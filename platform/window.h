@@ -52,6 +52,7 @@ bool registerClass(std::string_view name, WindowProc proc, std::uint32_t classSt
 WindowHandle createWindow(const WindowSpec& spec);
 bool destroyWindow(WindowHandle window);  // the window and its children (msg::Destroy each)
 bool isWindow(WindowHandle window);
+bool isOwnWindow(WindowHandle window);  // it exists and the calling thread owns it
 
 // Window words: pointer-sized; word 0 usually holds the instance record's address.
 bool setWindowWord(WindowHandle window, int index, MParam value);

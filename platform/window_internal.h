@@ -99,6 +99,7 @@ struct Window {
 };
 
 std::shared_ptr<Window> findWindow(WindowHandle handle);
+WindowView* viewFor(const QueueCore& core);  // its own view, else the foreign one
 std::shared_ptr<QueueCore> currentCore();     // the calling thread's queue core, or null
 std::shared_ptr<QueueCore> waitCore();        // the same, or a bare one for replies
 bool onOwnerThread(const Window& w);

@@ -44,7 +44,7 @@ bool invalidateWindow(WindowHandle window) {
   return runOnWindowThread(window, [window]() -> MResult {
            auto w = findWindow(window);
            if (!w) return 0;
-           if (w->core->view) {
+           if (viewFor(*w->core)) {
              notifyView(window, Change::Paint);
              return 1;
            }

@@ -34,4 +34,12 @@ class WindowView {
 // Tells the view of `window`'s thread (if one is attached) what changed.
 void notifyView(WindowHandle window, Change what);
 
+// The view for windows of threads that have none of their own (a manager thread's message
+// box in the desktop program). Its calls come on those threads: it must hand them over to
+// its own thread. Null removes it.
+void setForeignView(WindowView* view);
+
+// The focus window of the thread that owns `window` (any thread may ask).
+WindowHandle threadFocusOf(WindowHandle window);
+
 }  // namespace platform

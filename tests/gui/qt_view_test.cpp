@@ -277,3 +277,35 @@ TEST_F(QtViewTest, TheMainLoopEndsOnItsMessageFromAnotherThread) {
   EXPECT_EQ(end.msg, kQuitLoop);
   EXPECT_EQ(end.mp2, 1u);  // the carried value
 }
+
+namespace {
+std::atomic<WindowHandle> foreignDialog{0};
+MResult foreignDialogProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::InitDialog) foreignDialog = d;
+  return exampleDialogProc(d, m, mp1, mp2);
+}
+}  // namespace
+
+TEST(QtViewWindows, ADialogOfAnotherThreadShowsAndTakesTheUsersInput) {
+  // A manager thread's box: its thread runs the modal loop, the main thread shows it.
+  MessageQueue q(960);
+  gui::QtView view(q);
+  foreignDialog = 0;
+  std::atomic<MResult> code{0};
+  ExampleData data;
+  std::thread manager([&] {
+    MessageQueue own(32);
+    code = dialogBox(kDesktop, 0, foreignDialogProc, exampleTemplate(), &data);
+  });
+  auto field = [&] { return foreignDialog ? view.widgetOf(dialogItem(foreignDialog, kCountField)) : nullptr; };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field() && field()->isVisible(); }, 5000));
+  QTest::mouseClick(field(), Qt::LeftButton);
+  QTest::keyClick(field(), Qt::Key_End);
+  QTest::keyClicks(field(), "7x");  // the filter runs on the manager's thread
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(field())->text() == "127"; }, 5000));
+  QTest::mouseClick(view.widgetOf(dialogItem(foreignDialog, kDidOk)), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return code.load() != 0; }, 5000));
+  manager.join();
+  EXPECT_EQ(code.load(), kDidOk);
+  EXPECT_EQ(data.count, "127");
+}
