@@ -1,6 +1,8 @@
 // Schedule routines against hand-worked dates.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "case_fixture.h"
 #include "schedule.h"
 
@@ -205,6 +207,20 @@ TEST_F(ScheduleCase, FrequencyChangeKeepsGuaranteeYears) {
   choose(cvid::Frequency, Quarterly);
   EXPECT_EQ(vc().lGuaranteed, 40);
   EXPECT_EQ(choose(cvid::Frequency, Quarterly), CvResult::Unchanged);
+}
+
+TEST_F(ScheduleCase, BiAnnualCountTurnsIntoYears) {
+  // every payment is two whole years: the count stays, the years double it
+  openCase(0, D(2000, 1, 1), [](CvDialogData &d) {
+    d.usFrequency = BiAnnually;
+    std::strcpy(d.szCount, "7");
+  });
+  ASSERT_EQ(vc().lCount, 7);
+  ASSERT_EQ(choose(cvid::Duration, ForYears), CvResult::Accepted);
+  EXPECT_EQ(vc().lCount, 7);
+  EXPECT_EQ(vc().lPayments, 7);
+  EXPECT_EQ(vc().dateStop, D(2014, 1, 1));
+  EXPECT_EQ(std::get<std::uint32_t>(sink.lastUpdate(cvid::Count)->value), 14u);
 }
 
 }  // namespace
