@@ -105,6 +105,53 @@ TEST(Program, TheUsersQuitShutsDownWithoutResumingAnything) {
   EXPECT_EQ(resumed, 0);
 }
 
+// Stand-ins for a tool dialog and a commuted value dialog on the main thread: they count
+// the commands they get.
+std::vector<std::uint16_t>* commandsSeen = nullptr;  // written on the main thread only
+MResult StandInProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::Command) {
+    commandsSeen->push_back(std::uint16_t(windowWord(w, 0) * 10000 + lowWord(mp1)));
+    return 0;
+  }
+  return defaultWindowProc(w, m, mp1, mp2);
+}
+
+TEST(Program, QuitForADialogCancelsItAndTheShutdownClosesTheDialogs) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  std::vector<std::uint16_t> commands;
+  commandsSeen = &commands;
+  WindowHandle tool = 0, cv = 0;
+  HeadlessSetup setup = testing::setupIn(dir.path());
+  setup.onRunning = [&](AppContext& ctx) {
+    registerClass("Dialog stand-in", StandInProc, 0, 1);
+    WindowSpec spec;
+    spec.className = "Dialog stand-in";
+    tool = createWindow(spec);
+    setWindowWord(tool, 0, 1);
+    cv = createWindow(spec);
+    setWindowWord(cv, 0, 2);
+    ctx.toolDialogs[3] = tool;  // the connect-time dialog: closed with OK
+    ctx.cvDialogs[4] = cv;
+  };
+  HeadlessProgram program(setup);
+  ASSERT_TRUE(program.startAndWaitRunning());
+  postMessage(tool, msg::Quit, 0, tool);
+  postMessage(cv, msg::Quit, 0, cv);
+  // The Valuation Manager's answer reaches the main window after both quits.
+  ASSERT_TRUE(program.settle(Manager::Valuation));
+  EXPECT_EQ(program.countOf(ShellEvent::HandshakeStarted), 0u) << "a dialog's quit is not the program's";
+
+  program.beginShutdown(0);
+  const ProgramResult r = program.finish();
+  EXPECT_EQ(r.code, 0);
+  // tool: Cancel for its quit, then OK at the shutdown; cv: Cancel, then 1105.
+  EXPECT_EQ(commands, (std::vector<std::uint16_t>{10002, 20002, 10001, 21105}));
+  EXPECT_FALSE(isWindow(tool));
+  EXPECT_FALSE(isWindow(cv));
+  commandsSeen = nullptr;
+}
+
 // Start-up failures, with the program run on this thread.
 ProgramOptions quickOptions(const std::filesystem::path& dir, RecordedBoxes& boxes, Profile* user) {
   ProgramOptions o;
