@@ -24,8 +24,23 @@ std::unique_ptr<PosixFile> PosixFile::open(const std::string& path, OpenMode mod
     ::close(fd);
     return nullptr;
   }
+  // The administrator may open any file for writing; a file marked read-only stays unwritten.
+  if (mode == OpenMode::ReadWrite && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    if (error) *error = "the file is read-only";
+    ::close(fd);
+    return nullptr;
+  }
   if (mode == OpenMode::ReadWrite && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (error) *error = errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  // pensiro-dat replaces the file whole (a rename): a lock won on the file it replaced
+  // would guard nothing, and what is written there would be lost.
+  struct stat now {};
+  if (mode == OpenMode::ReadWrite &&
+      (::stat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino)) {
+    if (error) *error = "replaced by another program while being opened; try again";
     ::close(fd);
     return nullptr;
   }

@@ -3,6 +3,7 @@
 // The data file is opened for reading and writing, never created, not inherited by
 // child programs (O_CLOEXEC). A writer holds an exclusive advisory lock (flock) for as
 // long as the file is open, so a second writer is refused while readers go on reading.
+// A file without write permission is refused for writing, even to the administrator.
 #pragma once
 #include <memory>
 #include <string>

@@ -98,6 +98,14 @@ expect 1 "$TOOL" add "$T/user.dat" --csv "$T/t.csv" --key TOOLONGKEY --title "X"
 expect 1 "$TOOL" add "$T/user.dat" --csv "$T/t.csv" --key Z --title "X" --type 0
 cmp -s "$T/user.dat" "$T/before.dat" || fail "a refused add changed the file"
 
+# A read-only file is refused and left as it was, whoever runs the tool.
+cp "$T/user.dat" "$T/readonly.dat"
+chmod 444 "$T/readonly.dat"
+expect 1 "$TOOL" add "$T/readonly.dat" --csv "$T/t.csv" --key RO --title "X" --type 1
+grep -q "readonly.dat: the file is read-only" "$T/err" || fail "read-only add: $(cat "$T/err")"
+cmp -s "$T/readonly.dat" "$T/before.dat" || fail "an add changed a read-only file"
+expect 0 "$TOOL" list "$T/readonly.dat"
+
 # A second writer is refused while one holds the file.
 if command -v flock >/dev/null; then
   flock "$T/user.dat" "$TOOL" add "$T/user.dat" --csv "$T/t.csv" --key LOCKED --title "X" --type 1 >"$T/out" 2>"$T/err" &&
