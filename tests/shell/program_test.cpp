@@ -2,6 +2,7 @@
 // handshake and the clean-up, and the start-up failures.
 #include <gtest/gtest.h>
 
+#include "datafile/posix_file.h"
 #include "platform/services/national_settings.h"
 #include "platform/services/prev_instance.h"
 #include "shell/main_window_core.h"
@@ -41,6 +42,20 @@ TEST(Program, StartsEveryManagerAndShutsDownInOrderLeavingNoPoolBlock) {
   EXPECT_EQ(program.countOf(ShellEvent::SyncAnswered), 5u);
   EXPECT_EQ(program.boxes().count(), 0u);
   for (int i = 0; i < kManagerCount; ++i) EXPECT_FALSE(isWindow(program.manager(static_cast<Manager>(i))));
+}
+
+TEST(Program, TheDataFileIsOursToWriteWhileOthersMayReadIt) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  const std::string path = (dir.path() / "PENSIRO.DAT").string();
+  HeadlessProgram program(testing::setupIn(dir.path()));
+  ASSERT_TRUE(program.startAndWaitRunning());
+  std::string why;
+  EXPECT_FALSE(datafile::PosixFile::open(path, datafile::OpenMode::ReadWrite, &why)) << "a second writer";
+  EXPECT_TRUE(datafile::PosixFile::open(path, datafile::OpenMode::ReadOnly, &why)) << why;
+  program.beginShutdown(0);
+  ASSERT_EQ(program.finish().code, 0);
+  EXPECT_TRUE(datafile::PosixFile::open(path, datafile::OpenMode::ReadWrite, &why)) << "closed at the end: " << why;
 }
 
 TEST(Program, AManagerLoopOutlivesTheSystemQuitMessage) {
