@@ -319,5 +319,21 @@ TEST(LifeSession, AChoiceValuesAsOpeningWithIt) {
   }
 }
 
+// The joint annuitant's age at a new commencement is measured from the birth date, as
+// at opening, so the value does not depend on how the date was reached.
+TEST(LifeSession, ACommencementEditValuesAsOpeningWithIt) {
+  Session edited(2);
+  ASSERT_EQ(edited.commit(UM_CV_COMMENCE, "15/3/2026"), CvResult::Accepted);
+  Session direct(2, [](CvDialogData &d) {
+    d.dateCommence = makeDate(2026, 3, 15);
+    d.dateAdjust = makeDate(2028, 3, 15);
+    d.dateFirstPayment = PaymentDate(d.dateCommence, d.usFrequency, d.usTiming);
+  });
+  EXPECT_EQ(edited.vc().dJointAgeStart, direct.vc().dJointAgeStart);
+  EXPECT_EQ(edited.vc().dPrimaryAgeStart, direct.vc().dPrimaryAgeStart);
+  EXPECT_EQ(edited.vc().lPayments, direct.vc().lPayments);
+  EXPECT_NEAR(edited.vc().dPVTotal, direct.vc().dPVTotal, 1e-7);
+}
+
 }  // namespace
 }  // namespace orv::valuation::testing
