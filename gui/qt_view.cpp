@@ -390,6 +390,13 @@ void QtView::sync(WindowHandle h, Change what) {
       if (auto* p = qobject_cast<QPushButton*>(w)) p->setDefault((st & cs::DefaultButton) != 0);
       bool visible = (st & ws::Visible) != 0;
       if (w->isWindow()) {
+        Qt::WindowModality modality = systemModalWindow() == h ? Qt::ApplicationModal : Qt::NonModal;
+        if (w->windowModality() != modality) {
+          bool shown = w->isVisible();
+          if (shown) w->hide();  // Qt takes a new modality when the window shows
+          w->setWindowModality(modality);
+          if (shown) w->show();
+        }
         if (!visible) {
           w->hide();
         } else if (st & ws::Minimized) {

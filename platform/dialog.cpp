@@ -4,6 +4,9 @@
 #include "platform/font_info.h"
 #include "platform/message_queue.h"
 #include "platform/window_input.h"
+#include "platform/window_view.h"
+
+#include <atomic>
 
 namespace platform {
 namespace detail {
@@ -226,6 +229,27 @@ bool isDialogDismissed(WindowHandle dialog) {
     return 0;
   });
   return d;
+}
+
+namespace {
+std::atomic<WindowHandle> sysModal{0};
+}  // namespace
+
+bool setSystemModalWindow(WindowHandle window) {
+  if (window && !isWindow(window)) return false;
+  WindowHandle old = sysModal.exchange(window);
+  if (old && old != window) notifyView(old, Change::Style);
+  if (window) notifyView(window, Change::Style);
+  return true;
+}
+
+WindowHandle systemModalWindow() {
+  WindowHandle w = sysModal.load();
+  if (w && !isWindow(w)) {  // it went without clearing the state
+    sysModal.compare_exchange_strong(w, 0);
+    return 0;
+  }
+  return w;
 }
 
 WindowHandle dialogItem(WindowHandle dialog, std::uint16_t id) { return windowFromId(dialog, id); }

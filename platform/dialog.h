@@ -52,6 +52,11 @@ bool isDialogDismissed(WindowHandle dialog);
 // kDidCancel, msg::Command dismisses with the command's number, close gives kDidCancel.
 MResult defaultDialogProc(WindowHandle dialog, MsgId msg, MParam mp1, MParam mp2);
 
+// System-modal: while set, the user's keys and clicks reach only this window (any thread's);
+// 0 clears it. The view keeps the other windows from taking input as well.
+bool setSystemModalWindow(WindowHandle window);
+WindowHandle systemModalWindow();
+
 // Controls by id.
 WindowHandle dialogItem(WindowHandle dialog, std::uint16_t id);
 bool setDialogItemText(WindowHandle dialog, std::uint16_t id, std::string_view text);

@@ -1,15 +1,25 @@
 #include "platform/window_input.h"
 
 #include "platform/control.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 
 namespace platform {
 
+namespace {
+// While a window is system-modal only it takes the user's input.
+bool blockedByModal(WindowHandle target) {
+  WindowHandle modal = systemModalWindow();
+  return modal && target && target != modal && !isChild(target, modal);
+}
+}  // namespace
+
 MResult deliverKey(const KeyInput& k) {
   WindowHandle focus = focusWindow();
   WindowHandle frame = focus ? frameOf(focus) : activeWindow();
+  if (blockedByModal(focus ? focus : frame)) return 0;
   if (frame && !(k.flags & key::KeyUp)) {
     if (auto a = matchAccelerator(frame, k.flags, k.ch, k.vk)) {
       postMessage(frame, a->sysCommand ? msg::SysCommand : msg::Command, a->command, cmdsrc::Accelerator);
@@ -26,6 +36,7 @@ MResult deliverKey(const KeyInput& k) {
 
 MResult deliverClick(WindowHandle control) {
   if (!isWindow(control) || !isWindowVisible(control) || !isWindowEnabled(control)) return 0;
+  if (blockedByModal(control)) return 0;
   if (windowStyle(control) & ws::TabStop) setFocus(control);
   return sendMessage(control, msg::Click, 0, 0);
 }

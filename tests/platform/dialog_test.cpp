@@ -203,3 +203,22 @@ TEST_F(DialogTest, AModalLoopLeavesTheOuterLoopsEndMessageForIt) {
   EXPECT_EQ(end.mp2, 3u);
   EXPECT_EQ(hostInnerCode, kDidError);  // the inner dialog never finished
 }
+
+TEST_F(DialogTest, ASystemModalWindowAloneTakesTheUsersInput) {
+  WindowHandle main = loadDialog(kDesktop, 0, recordingDialog, fieldsTemplate());
+  WindowHandle box = loadDialog(kDesktop, 0, recordingDialog, fieldsTemplate());
+  ASSERT_TRUE(setSystemModalWindow(box));
+  pt::focus(main, kFirst);  // a program may move the focus; the user's keys still go nowhere
+  pt::typeText("x");
+  EXPECT_EQ(pt::text(main, kFirst), "one");
+  pt::click(main, kDidOk);
+  EXPECT_FALSE(isDialogDismissed(main));
+  pt::focus(box, kFirst);
+  pt::typeText("!");
+  EXPECT_EQ(pt::text(box, kFirst), "one!");
+  setSystemModalWindow(0);
+  pt::click(main, kDidOk);
+  EXPECT_TRUE(isDialogDismissed(main));
+  destroyWindow(box);
+  EXPECT_EQ(systemModalWindow(), 0u);
+}
