@@ -41,11 +41,15 @@ std::optional<RateCsv> parseRateCsv(std::string_view text, std::string* error) {
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++lineNo;
     if (line.empty()) continue;
+    const std::size_t comma = line.find(',');
     if (!header) {
-      header = true;  // the first line names the columns
+      // The first line names the columns; a first line of rates would lose its age.
+      int age = 0;
+      if (parseWhole(trim(line.substr(0, comma)), age))
+        return bad(lineNo, "expected the header line (age,q) before the rates");
+      header = true;
       continue;
     }
-    const std::size_t comma = line.find(',');
     if (comma == std::string_view::npos) return bad(lineNo, "expected age,q");
     const std::string_view ageText = trim(line.substr(0, comma));
     const std::string_view qText = trim(line.substr(comma + 1));

@@ -88,6 +88,10 @@ grep -q "the key MINE is in use" "$T/err" || fail "duplicate add: $(cat "$T/err"
 printf 'age,q\n1,0.1\n2,x\n' > "$T/bad.csv"
 expect 1 "$TOOL" add "$T/user.dat" --csv "$T/bad.csv" --key BAD --title "Bad" --type 1
 grep -q "bad.csv: line 3: rate \"x\" is not a number" "$T/err" || fail "bad csv: $(cat "$T/err")"
+printf '1,0.1\n2,0.2\n' > "$T/noheader.csv"
+expect 1 "$TOOL" add "$T/user.dat" --csv "$T/noheader.csv" --key NOHEAD --title "No header" --type 1
+grep -q "noheader.csv: line 1: expected the header line (age,q) before the rates" "$T/err" ||
+  fail "csv without header: $(cat "$T/err")"
 printf 'age,q\n1,0.5\n2,1.5\n' > "$T/big.csv"
 expect 1 "$TOOL" add "$T/user.dat" --csv "$T/big.csv" --key BIG --title "Big" --type 1
 expect 0 "$TOOL" add "$T/user.dat" --csv "$T/big.csv" --key SCALE --title "Salary scale" --type 7
