@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -26,6 +27,7 @@
 
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/window_clipboard.h"
 #include "platform/window_paint.h"
 #include "platform/services/beep.h"
 #include "platform/window.h"
@@ -134,6 +136,19 @@ QtView::QtView(MessageQueue& queue) : queue_(queue) {
   charWidth_ = static_cast<std::int16_t>(fm.averageCharWidth());
   descender_ = static_cast<std::int16_t>(fm.descent());
   setForeignView(&forwarder_);
+  // The desktop's clipboard and the platform's hold the same text.
+  if (QClipboard* cb = QGuiApplication::clipboard()) {
+    QObject::connect(cb, &QClipboard::dataChanged, this, [cb] {
+      std::string t = cb->text().toStdString();
+      if (t != clipboardText()) setClipboardText(t);
+    });
+    setClipboardHook([this](const std::string& t) {
+      QMetaObject::invokeMethod(this, [t] {
+        QClipboard* c = QGuiApplication::clipboard();
+        if (c && c->text().toStdString() != t) c->setText(QString::fromStdString(t));
+      }, Qt::QueuedConnection);
+    });
+  }
   // Beeps may come from any thread; the sound is made on this one.
   processBeeper().setHook([this](const Beep&) {
     QMetaObject::invokeMethod(this, [] { QApplication::beep(); }, Qt::QueuedConnection);
@@ -142,6 +157,7 @@ QtView::QtView(MessageQueue& queue) : queue_(queue) {
 
 QtView::~QtView() {
   setForeignView(nullptr);
+  setClipboardHook({});
   processBeeper().setHook({});
   queue_.setLoopDriver(nullptr);
   queue_.setView(nullptr);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/control_internal.h"
+#include "platform/window_clipboard.h"
 #include "platform/window_input.h"
 
 namespace platform::detail {
@@ -69,12 +70,47 @@ bool replaceSelection(WindowHandle window, ControlState& st, const std::string& 
   return true;
 }
 
+// Only the first line of a pasted text is taken: the field holds one line.
+std::string firstLine(std::string s) {
+  auto nl = s.find_first_of("\r\n");
+  if (nl != std::string::npos) s.resize(nl);
+  return s;
+}
+
 MResult onChar(WindowHandle window, ControlState& st, MParam mp1, MParam mp2) {
   KeyInput k = keyFromParams(mp1, mp2);
   if (k.flags & key::KeyUp) return 0;
   std::string& text = textOf(window);
   bool shift = (k.flags & key::Shift) != 0;
+  bool ctrl = (k.flags & key::Ctrl) != 0;
   std::size_t a = std::min(st.anchor, st.caret), b = std::max(st.anchor, st.caret);
+  auto copy = [&] {
+    if (a != b) setClipboardText(text.substr(a, b - a));
+  };
+  auto paste = [&] {
+    replaceSelection(window, st, firstLine(clipboardText()));  // refused whole when over the limit
+    return MResult{1};
+  };
+  if (k.flags & key::VirtualKey) {
+    if (k.vk == vk::Insert && shift) return paste();
+    if (k.vk == vk::Insert && ctrl) return copy(), 1;
+    if (k.vk == vk::Delete && shift) {
+      copy();
+      if (!st.readOnly) replaceSelection(window, st, "");
+      return 1;
+    }
+  }
+  if ((k.flags & key::Char) && ctrl && !(k.flags & key::Alt)) {
+    switch (k.ch) {
+      case 'v': case 'V': return paste();
+      case 'c': case 'C': return copy(), 1;
+      case 'x': case 'X':
+        copy();
+        if (!st.readOnly) replaceSelection(window, st, "");
+        return 1;
+      default: break;
+    }
+  }
   if (k.flags & key::VirtualKey) {
     switch (k.vk) {
       case vk::Backspace:

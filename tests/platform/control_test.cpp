@@ -5,6 +5,7 @@
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/testing/user_input.h"
+#include "platform/window_clipboard.h"
 
 using namespace platform;
 namespace pt = platform::testing;
@@ -168,4 +169,34 @@ TEST_F(ControlTest, SliderAndSpinButtonStayWithinTheirLimits) {
   pt::pressKey(pt::Key::Down);
   EXPECT_EQ(static_cast<std::intptr_t>(send(kSpin, msg::SpinQueryValue)), -2);
   EXPECT_EQ(pt::text(dlg_, kSpin), "-2");
+}
+
+TEST_F(ControlTest, ShiftInsertPastesCtrlInsertCopiesShiftDeleteCuts) {
+  send(kEntry, msg::EntrySetTextLimit, 8);
+  pt::focus(dlg_, kEntry);
+  setClipboardText("1.5\nsecond line");
+  pt::pressKey(pt::Key::Insert, {.shift = true});
+  pt::pressKey(pt::Key::Insert, {.shift = true});  // nothing stops a second point pasted
+  EXPECT_EQ(pt::text(dlg_, kEntry), "1.51.5");
+  pt::pressKey(pt::Key::Insert, {.shift = true});  // 9 characters: over the limit, refused whole
+  EXPECT_EQ(pt::text(dlg_, kEntry), "1.51.5");
+  pt::pressKey(pt::Key::Home);
+  pt::pressKey(pt::Key::Right, {.shift = true});
+  pt::pressKey(pt::Key::Right, {.shift = true});
+  pt::pressKey(pt::Key::Insert, {.ctrl = true});
+  EXPECT_EQ(clipboardText(), "1.");
+  pt::pressKey(pt::Key::Delete, {.shift = true});
+  EXPECT_EQ(pt::text(dlg_, kEntry), "51.5");
+  pt::pressKey(pt::Key::End);
+  pt::press(pt::charInput('v', {.ctrl = true}));
+  EXPECT_EQ(pt::text(dlg_, kEntry), "51.51.");
+}
+
+TEST_F(ControlTest, EnterOnAListBoxNotifiesEnter) {
+  insertItem(item(kList), "C:");
+  pt::chooseItem(dlg_, kList, 0);
+  notes.clear();
+  pt::pressKey(pt::Key::Enter);
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.front(), (std::pair<std::uint16_t, std::uint16_t>{kList, notify::Enter}));
 }
