@@ -419,8 +419,22 @@ void CalcSession::changeDuration(std::uint16_t value) {
     sink_.update(cvid::StopDate, static_cast<std::uint32_t>(c.dateStop));
     c.lCount = static_cast<std::int32_t>(std::max(CountPeriods(c.dateCommence, c.dateStop, c.usFrequency), 1L));
     sink_.update(cvid::Count, static_cast<std::uint32_t>(years));
+  } else if (value == UntilStopDate) {
+    // The count may have been left in another frequency's periods or from another
+    // commencement while the duration was for life: the stop date now shown is where
+    // the payments end, so the count follows it.
+    const PackedDate s = SnapToSchedule(c.dateCommence, c.usFrequency, c.dateStop, true);
+    if (s != 0) c.dateStop = s;
+    c.lCount = static_cast<std::int32_t>(std::max(CountPeriods(c.dateCommence, c.dateStop, c.usFrequency), 1L));
+    c.dateStop = AddPeriods(c.dateCommence, c.usFrequency, c.lCount);
+    sink_.update(cvid::StopDate, static_cast<std::uint32_t>(c.dateStop));
+    sink_.update(cvid::Count, static_cast<std::uint32_t>(c.lCount));
   } else {
     sink_.update(cvid::Count, static_cast<std::uint32_t>(c.lCount));
+    if (value == ForPayments) {  // the stop date follows the count shown
+      c.dateStop = AddPeriods(c.dateCommence, c.usFrequency, c.lCount);
+      sink_.update(cvid::StopDate, static_cast<std::uint32_t>(c.dateStop));
+    }
   }
   c.usDuration = value;
   keepAdjustWithinStop();

@@ -223,5 +223,36 @@ TEST_F(ScheduleCase, BiAnnualCountTurnsIntoYears) {
   EXPECT_EQ(std::get<std::uint32_t>(sink.lastUpdate(cvid::Count)->value), 14u);
 }
 
+// Edits made while a life annuity runs for life leave its count and stop date alone;
+// a temporary duration chosen afterwards makes the pair agree again.
+TEST_F(ScheduleCase, TemporaryDurationChosenAfterEditsForLife) {
+  struct Pick {
+    const char *commence;  // entered while for life, or nullptr
+    std::uint16_t frequency;
+    std::uint16_t duration;
+    PackedDate stop;
+    std::int32_t payments;
+  };
+  const Pick picks[] = {
+      {nullptr, Quarterly, UntilStopDate, D(2005, 1, 1), 20},  // not 60 quarters to 2005
+      {nullptr, Quarterly, ForPayments, D(2015, 1, 1), 60},    // 60 payments end in 2015
+      {"1/2/2000", Monthly, UntilStopDate, D(2005, 1, 1), 59},
+      {"15/2/2000", Monthly, UntilStopDate, D(2005, 1, 15), 59},
+  };
+  for (const Pick &p : picks) {
+    SCOPED_TRACE(::testing::Message() << p.frequency << " " << p.duration);
+    openCase(1, D(2000, 1, 1));
+    ASSERT_EQ(vc().usDuration, ForLife);
+    if (p.commence != nullptr) ASSERT_EQ(commit(UM_CV_COMMENCE, p.commence), CvResult::Accepted);
+    if (p.frequency != vc().usFrequency) ASSERT_EQ(choose(cvid::Frequency, p.frequency), CvResult::Accepted);
+    ASSERT_EQ(choose(cvid::Duration, p.duration), CvResult::Accepted);
+    EXPECT_EQ(vc().dateStop, p.stop);
+    EXPECT_EQ(vc().lCount, p.payments);
+    EXPECT_EQ(vc().lPayments, p.payments);
+    EXPECT_EQ(std::get<std::uint32_t>(sink.lastUpdate(cvid::StopDate)->value), p.stop);
+    EXPECT_EQ(std::get<std::uint32_t>(sink.lastUpdate(cvid::Count)->value), static_cast<std::uint32_t>(p.payments));
+  }
+}
+
 }  // namespace
 }  // namespace orv::valuation
