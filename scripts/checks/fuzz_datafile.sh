@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the PENSIRO.DAT loader, the rate look-up, the file check and a store for about
-# 30 seconds with libFuzzer when clang is installed: a small separate clang build of just
+# 60 seconds (FUZZ_SECONDS) with libFuzzer when clang is installed: a small separate clang build of just
 # the fuzz target (build/fuzz-datafile), seeded with the shipped file and small files.
 #   fuzz_datafile.sh [install-prefix] [build-dir]   (the build dir's bin/PENSIRO.DAT seeds it)
 set -euo pipefail
@@ -25,5 +25,5 @@ trap 'rm -rf "$corpus"' EXIT
 cp "$root"/tests/fuzz_datafile/corpus/* "$corpus"/
 shipped=${2:-}/bin/PENSIRO.DAT
 [ -f "$shipped" ] && cp "$shipped" "$corpus/shipped.dat"
-"$build/bin/fuzz_datafile" -max_total_time="${FUZZ_SECONDS:-30}" -max_len=65536 \
+"$build/bin/fuzz_datafile" -max_total_time="${FUZZ_SECONDS:-60}" -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$build/" "$corpus" 2>&1 | tail -n 12
