@@ -635,9 +635,18 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
       });
       return true;  // the widget itself never edits: it shows the model
     }
-    case QEvent::ShortcutOverride:
-      event->accept();  // every key comes to us as a key press
+    case QEvent::ShortcutOverride: {
+      // Every key comes to us as a key press, except Alt with a letter that no accelerator
+      // takes: that opens the menu bar's menu as the desktop does.
+      auto* ke = static_cast<QKeyEvent*>(event);
+      KeyInput k;
+      if ((ke->modifiers() & Qt::AltModifier) && keyFromQt(*ke, false, k) && w->window()->findChild<QMenuBar*>()) {
+        WindowHandle frame = windowOf(w->window());
+        if (frame && !matchAccelerator(frame, k.flags, k.ch, k.vk)) return false;
+      }
+      event->accept();
       return true;
+    }
     case QEvent::FocusIn: {
       if (syncing_) return false;
       auto reason = static_cast<QFocusEvent*>(event)->reason();
