@@ -80,7 +80,11 @@ MsgId findAtom(std::string_view name) {
 }
 
 std::string atomName(MsgId atom) {
-  if (atom > 0 && atom < kFirstAtom) return "#" + std::to_string(atom);
+  if (atom > 0 && atom < kFirstAtom) {
+    std::string name(1, '#');  // built up in steps: GCC 12 warns falsely (-Wrestrict) on "#" + s
+    name += std::to_string(atom);
+    return name;
+  }
   auto& t = table();
   std::lock_guard lock(t.mutex);
   auto it = t.byNumber.find(atom);
