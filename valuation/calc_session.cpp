@@ -278,7 +278,12 @@ CvResult CalcSession::choice(ControlId id, std::uint16_t value) {
       } else if (previous != TermCertain && value == TermCertain && c.usDuration == ForLife) {
         c.usDuration = ForPayments;
         SetPaymentCount(c, sink_);
+        c.dateStop = AddPeriods(c.dateCommence, c.usFrequency, c.lCount);  // follows the count
+        sink_.update(cvid::StopDate, static_cast<std::uint32_t>(c.dateStop));
       }
+      // the number of payments changed: the first changed payment is found again from its
+      // date, not kept where the shorter schedule had cut it off
+      SetAdjustIndex(c);
       AllocPaymentArrays(c, sink_);
       FillDiscounts(c, sink_);
       FillPayments(c, sink_);

@@ -208,5 +208,24 @@ TEST_F(CaseTest, CommencementMoveUntilAStopDateRecountsThePayments) {
   }
 }
 
+TEST_F(CaseTest, TypeChangeFindsTheFirstChangedPaymentAgain) {
+  openCase(0);
+  ASSERT_EQ(commit(UM_CV_COUNT, "12"), CvResult::Accepted);
+  choose(cvid::AdjustKind, ByAmount);
+  ASSERT_EQ(commit(UM_CV_ADJUST_AMOUNT, "-100"), CvResult::Accepted);   // an increase
+  ASSERT_EQ(commit(UM_CV_ADJUST_DATE, "10/6/2003"), CvResult::Accepted);  // after the last payment
+  ASSERT_EQ(vc().dateAdjust, makeDate(2003, 6, 1));
+  EXPECT_EQ(vc().lAdjustIndex, 12);
+  ASSERT_EQ(choose(cvid::Type, SingleLife), CvResult::Accepted);  // for life: many more payments
+  EXPECT_EQ(vc().lAdjustIndex, 41);
+  EXPECT_EQ(vc().pdPayment[12], 1000);
+  EXPECT_EQ(vc().pdPayment[40], 1000);
+  EXPECT_EQ(vc().pdPayment[41], 1100);
+  ASSERT_EQ(choose(cvid::Type, TermCertain), CvResult::Accepted);  // back: for 12 payments
+  EXPECT_EQ(vc().lPayments, 12);
+  EXPECT_EQ(vc().lAdjustIndex, 12);
+  EXPECT_EQ(vc().dateStop, makeDate(2001, 1, 1));
+}
+
 }  // namespace
 }  // namespace orv::valuation
