@@ -349,6 +349,14 @@ AddResult DataFile::addTable(const TableHeader& header, std::span<const double> 
   }
   r.code = 0;
   r.pending = PendingTable{header, computeRateColumns(rates)};
+  // Written as the format fixes them, whatever the caller's record held there.
+  TableHeader& h = r.pending->header;
+  std::memset(h.szReserved1, 0, sizeof h.szReserved1);
+  std::memset(h.szReserved2, 0, sizeof h.szReserved2);
+  h.usReserved1 = h.usReserved2 = 0;
+  h.abFormat[0] = 0x11;
+  h.abFormat[1] = 0x10;
+  h.abFormat[2] = 0x00;
   return r;
 }
 

@@ -2,6 +2,7 @@
 // leave the file describing its old contents, and many random stores kept consistent.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -123,6 +124,31 @@ TEST(Store, TableLimitAndAgeChecks) {
   EXPECT_EQ(small.file->addTable(testing::userHeader("AGES", 1, 121), std::vector<double>(121, 0.1)).code, 1);
   EXPECT_EQ(small.file->addTable(testing::userHeader("COUNT", 1, 3), std::vector<double>(2, 0.1)).code, 1);
   EXPECT_EQ(small.file->addTable(testing::userHeader("", 1, 1), std::vector<double>(1, 0.1)).code, 1);
+}
+
+TEST(Store, ReservedFieldsAndFormatBytesAreWrittenAsTheFormatSays) {
+  auto m = emptyFile();
+  m.file->load();
+  TableHeader h = testing::userHeader("JUNK", 40, 40);
+  std::memcpy(h.szReserved1, "left", 5);
+  std::memcpy(h.szReserved2, "over", 5);
+  h.usReserved1 = 7;
+  h.usReserved2 = 9;
+  h.abFormat[0] = 0xAA;
+  const AddResult add = m.file->addTable(h, std::vector<double>{0.25});
+  ASSERT_EQ(add.code, 0);
+  ASSERT_EQ(m.file->storeTable(*add.pending).code, 0);
+  const auto t = m.file->findTable("JUNK");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->szReserved1[0], 0);
+  EXPECT_EQ(t->szReserved2[0], 0);
+  EXPECT_EQ(t->usReserved1, 0);
+  EXPECT_EQ(t->usReserved2, 0);
+  EXPECT_EQ(t->abFormat[0], 0x11);
+  EXPECT_EQ(t->abFormat[1], 0x10);
+  EXPECT_EQ(t->abFormat[2], 0x00);
+  const auto problems = checkDataFile(*m.file);
+  EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 TEST(Store, PacketIndexFullIsRefusedBeforeWriting) {
