@@ -274,13 +274,14 @@ CvResult CalcSession::choice(ControlId id, std::uint16_t value) {
       c.usType = value;
       if (previous == TermCertain && value != TermCertain) {
         c.usDuration = ForLife;
-        SetPaymentCount(c, sink_);
       } else if (previous != TermCertain && value == TermCertain && c.usDuration == ForLife) {
         c.usDuration = ForPayments;
-        SetPaymentCount(c, sink_);
         c.dateStop = AddPeriods(c.dateCommence, c.usFrequency, c.lCount);  // follows the count
         sink_.update(cvid::StopDate, static_cast<std::uint32_t>(c.dateStop));
       }
+      // for life, a joint annuity runs to the later of the two end ages, a single one to
+      // the primary's: a change between them changes the number of payments too
+      SetPaymentCount(c, sink_);
       // the number of payments changed: the first changed payment is found again from its
       // date, not kept where the shorter schedule had cut it off
       SetAdjustIndex(c);

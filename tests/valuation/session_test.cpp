@@ -227,5 +227,15 @@ TEST_F(CaseTest, TypeChangeFindsTheFirstChangedPaymentAgain) {
   EXPECT_EQ(vc().dateStop, makeDate(2001, 1, 1));
 }
 
+TEST_F(CaseTest, SingleToJointRunsToTheLaterEndAge) {
+  openCase(1);  // primary 51 at commencement, joint annuitant 46; both tables end at 111
+  EXPECT_EQ(vc().lPayments, 60 * 12);
+  ASSERT_EQ(choose(cvid::Type, JointLife), CvResult::Accepted);
+  EXPECT_EQ(vc().lPayments, 65 * 12);
+  EXPECT_GT(vc().pdSurvJoint[64 * 12], 0);
+  ASSERT_EQ(choose(cvid::Type, SingleLife), CvResult::Accepted);
+  EXPECT_EQ(vc().lPayments, 60 * 12);
+}
+
 }  // namespace
 }  // namespace orv::valuation
