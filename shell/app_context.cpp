@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "datafile/posix_file.h"
+#include "platform/message_queue.h"
+#include "platform/services/process_paths.h"
+#include "platform/window.h"
 
 namespace shell {
 
@@ -46,6 +49,18 @@ char* poolString(AppContext& ctx, const char* text, std::size_t* size) {
   std::memcpy(p, text, n);
   if (size) *size = n;
   return p;
+}
+
+bool postUntilTaken(WindowHandle window, platform::MsgId msg, platform::MParam mp1, platform::MParam mp2) {
+  while (!platform::postMessage(window, msg, mp1, mp2)) {
+    if (!platform::isWindow(window)) return false;
+    if (platform::MessageQueue* q = platform::MessageQueue::current()) {
+      platform::QueueMessage m;
+      q->peekMessage(m, false);  // serves sends only
+    }
+    platform::sleepMs(1);
+  }
+  return true;
 }
 
 int showBoxLocked(AppContext& ctx, BoxKind kind, WindowHandle owner, const std::string& title,

@@ -106,6 +106,10 @@ void poolFree(AppContext& ctx, void* block, std::size_t size);
 // A zero-terminated pool copy of text; null when the pool is full.
 char* poolString(AppContext& ctx, const char* text, std::size_t* size);
 
+// Posts, retrying every millisecond while the target's queue is full (serving what other
+// threads send meanwhile); false only when the window is gone.
+bool postUntilTaken(WindowHandle window, platform::MsgId msg, platform::MParam mp1, platform::MParam mp2);
+
 // A box shown from a manager or background thread: under the message-box mutex.
 int showBoxLocked(AppContext& ctx, BoxKind kind, WindowHandle owner, const std::string& title,
                   const std::string& text);

@@ -1,7 +1,7 @@
 #include "shell/main_window_core.h"
 
 #include <chrono>
-#include <cstdio>
+#include <string>
 
 #include "pensiro/packet_messages.h"
 #include "platform/message_queue.h"
@@ -44,7 +44,7 @@ void startClosing(AppContext& ctx, WindowHandle mainWindow) {
   for (Manager m : kCloseOrder) {
     const WindowHandle w = ctx.manager(m);
     if (!w) continue;
-    postMessage(w, UM_CLOSE, mainWindow, 0);
+    if (!postUntilTaken(w, UM_CLOSE, mainWindow, 0)) continue;  // gone: nothing to wait for
     ctx.closeSent[static_cast<int>(m)] = true;
     ctx.handshakeAwaited[k++] = w;
     ++ctx.shutdownCounter;
@@ -62,7 +62,7 @@ void startHandshake(AppContext& ctx, WindowHandle mainWindow, std::uint32_t carr
   for (Manager m : kSyncOrder) {
     const WindowHandle w = ctx.manager(m);
     if (!w) continue;
-    postMessage(w, UM_SYNC, mainWindow, carried);
+    if (!postUntilTaken(w, UM_SYNC, mainWindow, carried)) continue;
     ctx.handshakeAwaited[k++] = w;
     ++ctx.shutdownCounter;
   }

@@ -3,6 +3,8 @@
 // reactions to the Packet Manager's start. The main window's procedure (the view's, or
 // the headless one below) hands every message to handleShellMessage first.
 #pragma once
+#include <string>
+
 #include "platform/message.h"
 #include "shell/app_context.h"
 

@@ -50,7 +50,7 @@ bool startManagerThread(AppContext& ctx, Manager m) {
 }
 
 void answerSync(const ManagerCommon& c, WindowHandle window) {
-  postMessage(c.owner, UM_SYNC, window, 0);
+  postUntilTaken(c.owner, UM_SYNC, window, 0);
 }
 
 void finishClose(ManagerCommon& c, WindowHandle window, MParam mp2) {
@@ -58,7 +58,7 @@ void finishClose(ManagerCommon& c, WindowHandle window, MParam mp2) {
   AppContext* ctx = c.ctx;
   setWindowWord(window, 0, 0);
   poolFree(*ctx, &c, c.recordSize);  // common is the record's first member
-  postMessage(owner, UM_CLOSED, window, mp2);
+  postUntilTaken(owner, UM_CLOSED, window, mp2);  // the owner counts on it
   postMessage(window, UM_QUIT_LOOP, window, 0);
 }
 

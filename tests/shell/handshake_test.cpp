@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <optional>
 
 #include "platform/message_queue.h"
@@ -224,6 +227,60 @@ TEST_F(CoreTest, HandleRegistryAnswersQueries) {
   const std::vector<Seen> expected = {{1, UM_HANDLE, 1004, 0}, {1, UM_HANDLE, 1004, fakes[2]}, {1, UM_HANDLE, 1007, 0}};
   EXPECT_EQ(handles, expected);
   for (int i = 0; i < kManagerCount; ++i) EXPECT_EQ(ctx.managers[i].load(), i == 2 ? fakes[2] : 0) << i;
+}
+
+// A manager on a thread of its own whose queue (one message) is full when the shutdown
+// begins; it starts taking messages only once the handshake has started.
+MResult FullManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  if (m == UM_SYNC) postMessage(mp1, UM_SYNC, w, 0);
+  if (m == UM_CLOSE) {
+    postMessage(mp1, UM_CLOSED, w, mp2);
+    postMessage(w, UM_QUIT_LOOP, 0, 0);
+  }
+  return m == UM_SYNC || m == UM_CLOSE ? 0 : defaultWindowProc(w, m, mp1, mp2);
+}
+
+TEST_F(CoreTest, PostsToAFullManagerQueueAreRetriedUntilTaken) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool started = false, go = false;
+  WindowHandle manager = 0;
+  ctx.observer = [&](ShellEvent e, std::uintptr_t) {
+    if (e != ShellEvent::HandshakeStarted) return;
+    std::lock_guard lock(mutex);
+    go = true;
+    cv.notify_all();
+  };
+  std::thread worker([&] {
+    MessageQueue q(1);
+    registerClass("Full manager", FullManagerProc, 0, 1);
+    WindowSpec spec;
+    spec.parent = kObjectRoot;
+    spec.className = "Full manager";
+    const WindowHandle w = createWindow(spec);
+    postMessage(w, msg::User, 0, 0);  // the queue is full now
+    std::unique_lock lock(mutex);
+    manager = w;
+    started = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return go; });
+    lock.unlock();
+    q.runLoop({UM_QUIT_LOOP});
+  });
+  {
+    std::unique_lock lock(mutex);
+    cv.wait(lock, [&] { return started; });
+  }
+  postMessage(mainWindow, UM_HANDLE, ID_PACKET_MANAGER, manager);
+  queue.processPending();
+  beginShutdown(3);
+  for (int i = 0; i < 200000 && quits.empty(); ++i) {
+    queue.processPending();
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(quits, std::vector<MParam>{3});
+  if (quits.empty()) postMessage(manager, UM_QUIT_LOOP, 0, 0);  // lost: end the thread all the same
+  worker.join();
 }
 
 // A background thread that runs until its stop flag is set.
