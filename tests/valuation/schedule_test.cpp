@@ -243,8 +243,12 @@ TEST_F(ScheduleCase, TemporaryDurationChosenAfterEditsForLife) {
     SCOPED_TRACE(::testing::Message() << p.frequency << " " << p.duration);
     openCase(1, D(2000, 1, 1));
     ASSERT_EQ(vc().usDuration, ForLife);
-    if (p.commence != nullptr) ASSERT_EQ(commit(UM_CV_COMMENCE, p.commence), CvResult::Accepted);
-    if (p.frequency != vc().usFrequency) ASSERT_EQ(choose(cvid::Frequency, p.frequency), CvResult::Accepted);
+    if (p.commence != nullptr) {
+      ASSERT_EQ(commit(UM_CV_COMMENCE, p.commence), CvResult::Accepted);
+    }
+    if (p.frequency != vc().usFrequency) {
+      ASSERT_EQ(choose(cvid::Frequency, p.frequency), CvResult::Accepted);
+    }
     ASSERT_EQ(choose(cvid::Duration, p.duration), CvResult::Accepted);
     EXPECT_EQ(vc().dateStop, p.stop);
     EXPECT_EQ(vc().lCount, p.payments);
