@@ -157,7 +157,7 @@ MResult CalcManagerProc(WindowHandle window, MsgId message, MParam mp1, MParam m
     if (!r) return 1;
     r->hwndPacketManager = r->common.ctx->manager(Manager::Packet);
     r->national = readNational(*r->common.ctx);
-    postMessage(r->common.owner, UM_HANDLE, ID_CALC_MANAGER, window);
+    postUntilTaken(r->common.owner, UM_HANDLE, ID_CALC_MANAGER, window);
     return 0;
   }
   auto* r = windowPtr<CalcManagerData>(window, 0);

@@ -33,7 +33,7 @@ void box(PacketManagerData& r, WindowHandle window, const std::string& text) {
 // A failed load: its two boxes, then the program shuts down.
 void loadFailed(PacketManagerData& r, WindowHandle window, const datafile::LoadResult& load) {
   for (const auto& b : load.boxes) box(r, window, b.text);
-  postMessage(r.common.owner, UM_BEGIN_SHUTDOWN, 0, 0);
+  postUntilTaken(r.common.owner, UM_BEGIN_SHUTDOWN, 0, 0);
 }
 
 MResult load(PacketManagerData& r, WindowHandle window) {
@@ -109,7 +109,7 @@ MResult create(WindowHandle window, MParam mp1, MParam mp2) {
   std::unique_ptr<datafile::FileIo> file =
       ctx.openDataFile ? ctx.openDataFile(path, &why) : openDataFileForUpdate(path, &why);
   if (!file) {
-    postMessage(r->common.owner, msg::User, UC_DATA_MISSING, window);
+    postUntilTaken(r->common.owner, msg::User, UC_DATA_MISSING, window);
     setWindowWord(window, 0, 0);
     poolFree(ctx, r, sizeof *r);
     return 1;  // no window: nothing is served
@@ -117,10 +117,10 @@ MResult create(WindowHandle window, MParam mp1, MParam mp2) {
   r->data = new DataFile(std::move(file));
   // The others read slot 1001 as they create their windows: it must be there first.
   ctx.managers[0] = window;
-  postMessage(r->common.owner, UM_HANDLE, ID_PACKET_MANAGER, window);
+  postUntilTaken(r->common.owner, UM_HANDLE, ID_PACKET_MANAGER, window);
   for (Manager m : {Manager::Calc, Manager::Print, Manager::Valuation, Manager::Disk}) startManagerThread(ctx, m);
   sendMessage(window, msg::User, UC_LOAD, 0);
-  postMessage(r->common.owner, msg::User, UC_DATA_LOADED, window);
+  postUntilTaken(r->common.owner, msg::User, UC_DATA_LOADED, window);
   return 0;
 }
 

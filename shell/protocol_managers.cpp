@@ -17,7 +17,7 @@ MResult protocolManagerProc(WindowHandle window, MsgId msg, MParam mp1, MParam m
   if (msg == platform::msg::Create) {
     auto* r = createManagerRecord<ProtocolManagerData>(window, mp1, mp2);
     if (!r) return 1;
-    postMessage(r->common.owner, UM_HANDLE, id, window);
+    postUntilTaken(r->common.owner, UM_HANDLE, id, window);
     return 0;
   }
   auto* r = windowPtr<ProtocolManagerData>(window, 0);
