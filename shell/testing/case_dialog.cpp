@@ -92,11 +92,11 @@ std::vector<std::string> CaseDialog::replyTrace() const {
     if (r.msg == UM_CV_FIXUP)
       out.push_back("F");
     else if (r.code == UC_CV_UPDATE)
-      out.push_back("U" + std::to_string(r.id));
+      out.push_back(std::string(1, 'U').append(std::to_string(r.id)));
     else if (r.code == UC_CV_ERROR)
-      out.push_back("E" + std::to_string(r.id));
+      out.push_back(std::string(1, 'E').append(std::to_string(r.id)));
     else
-      out.push_back("?" + std::to_string(r.code));
+      out.push_back(std::string(1, '?').append(std::to_string(r.code)));
   }
   return out;
 }

@@ -236,8 +236,8 @@ std::vector<std::string> postedTrace(const val::testing::RecordingSink& sink) {
   using R = val::testing::Reply;
   std::vector<std::string> out;
   for (const R& r : sink.replies) {
-    if (r.kind == R::Update) out.push_back("U" + std::to_string(r.id));
-    if (r.kind == R::Error) out.push_back("E" + std::to_string(r.id));
+    if (r.kind == R::Update) out.push_back(std::string(1, 'U').append(std::to_string(r.id)));
+    if (r.kind == R::Error) out.push_back(std::string(1, 'E').append(std::to_string(r.id)));
     if (r.kind == R::Fixup) out.push_back("F");
   }
   return out;
