@@ -2,6 +2,9 @@
 // handshake and the clean-up, and the start-up failures.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "datafile/posix_file.h"
 #include "platform/services/national_settings.h"
 #include "platform/services/prev_instance.h"
@@ -118,6 +121,37 @@ TEST(Program, TheUsersQuitShutsDownWithoutResumingAnything) {
   postMessage(main, msg::Quit, 0, main);  // the user closed the main window
   EXPECT_EQ(program.finish().carriedValue, 0u);
   EXPECT_EQ(resumed, 0);
+}
+
+TEST(Program, TheShutdownStopsABackgroundThreadThatSendsToTheMainWindowAsItEnds) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  HeadlessProgram program(testing::setupIn(dir.path()));
+  ASSERT_TRUE(program.startAndWaitRunning());
+  const WindowHandle main = program.mainWindow();
+  std::atomic<std::int32_t> stop{0};
+  std::atomic<bool> said{false}, registered{false};
+  const ThreadId id = startThread([&] {
+    sendMessage(main, UM_THREAD_STARTED, currentThreadId(), mpFromPtr("Marking Files as being Backed Up"));
+    sendMessage(main, UM_THREAD_STOPFLAG, currentThreadId(), mpFromPtr(&stop));
+    registered = true;
+    while (stop.load() == 0) std::this_thread::yield();
+    // A last word to the main window while it waits for this thread to end.
+    said = sendMessage(main, msg::User + 0x0777, 0, 0) == 0;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!registered.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(registered.load());
+  program.boxes().pushAnswer(1);  // Yes: terminate it
+  program.beginShutdown(0);
+  const ProgramResult r = program.finish();
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(said.load());
+  EXPECT_FALSE(threadRunning(id));
+  ASSERT_EQ(program.boxes().count(), 1u);
+  EXPECT_EQ(program.boxes().shown()[0].text,
+            "Thread: 'Marking Files as being Backed Up' is still running!\n\nDo you want to terminate it?");
+  EXPECT_TRUE(r.poolAtEnd.blocks.empty()) << "the thread's name is freed";
 }
 
 // Stand-ins for a tool dialog and a commuted value dialog on the main thread: they count
