@@ -1,5 +1,6 @@
 #include "shell/main_program.h"
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -148,9 +149,24 @@ ProgramResult runProgram(const ProgramOptions& options) {
   if (result.carriedValue == 1 && ctx.resumeSystemShutdown) ctx.resumeSystemShutdown();
 
   // Clean-up: every manager thread ends before the pool goes.
-  closeLateManagers(ctx, queue);
-  for (Manager m : {Manager::Valuation, Manager::Calc, Manager::Print, Manager::Disk, Manager::Packet})
-    waitThread(ctx.managerThreads[static_cast<int>(m)]);
+  // The Packet Manager starts the others as it is created, so a quit during start-up can
+  // come before their ids are known: rounds go on until no new thread has turned up.
+  std::array<ThreadId, kManagerCount> waited{};
+  for (;;) {
+    std::array<ThreadId, kManagerCount> ids{};
+    for (int i = 0; i < kManagerCount; ++i) ids[i] = ctx.managerThreads[i];
+    closeLateManagers(ctx, queue);
+    bool fresh = false;
+    for (Manager m : {Manager::Valuation, Manager::Calc, Manager::Print, Manager::Disk, Manager::Packet}) {
+      const int i = static_cast<int>(m);
+      if (ids[i] && ids[i] != waited[i]) {
+        waitThread(ids[i]);
+        waited[i] = ids[i];
+        fresh = true;
+      }
+    }
+    if (!fresh) break;
+  }
   destroyWindow(ctx.hwndMain);
   for (int i = 0; i < STATUS_LINES; ++i) poolFree(ctx, ctx.statusLines[i], ctx.statusLineSizes[i]);
   poolFree(ctx, ctx.selectedArea, ctx.selectedAreaSize);

@@ -61,6 +61,20 @@ TEST(Program, TheDataFileIsOursToWriteWhileOthersMayReadIt) {
   EXPECT_TRUE(datafile::PosixFile::open(path, datafile::OpenMode::ReadWrite, &why)) << "closed at the end: " << why;
 }
 
+TEST(Program, AShutdownDuringStartUpStillEndsEveryManager) {
+  for (int round = 0; round < 10; ++round) {
+    TempDir dir;
+    testing::installShippedDataFile(dir.path());
+    HeadlessProgram program(testing::setupIn(dir.path()));
+    program.start();
+    program.beginShutdown(round);  // the Packet Manager may still be starting the others
+    const ProgramResult r = program.finish();
+    ASSERT_EQ(r.code, 0) << round;
+    EXPECT_EQ(r.carriedValue, std::uint32_t(round));
+    EXPECT_TRUE(r.poolAtEnd.blocks.empty()) << round << ": " << r.poolAtEnd.blocks.size() << " blocks left";
+  }
+}
+
 TEST(Program, AManagerLoopOutlivesTheSystemQuitMessage) {
   TempDir dir;
   testing::installShippedDataFile(dir.path());
