@@ -212,8 +212,9 @@ MResult HeadlessMainWindowProc(WindowHandle window, MsgId message, MParam mp1, M
   }
   if (auto* ctx = windowPtr<AppContext>(window, 0)) {
     if (message == msg::User && lowWord(mp1) == UC_START_UP) {
-      // Without a display there is no startup screen: the Packet Manager starts at once.
-      startPacketManager(*ctx);
+      // Without a display there is no startup screen: the Packet Manager starts at once,
+      // and only once per run.
+      if (!ctx->managerThreads[0].load()) startPacketManager(*ctx);
       return 0;
     }
     MResult r = 0;
