@@ -23,4 +23,14 @@ Rect dialogUnitsToPixels(const FontMetrics& font, int x, int y, int cx, int cy) 
   return Rect{across(x), down(y), across(cx), down(cy)};
 }
 
+int FontInfo(WindowHandle window, std::int16_t* lineHeight, std::int16_t* averageCharWidth,
+             std::int16_t* maxDescender) {
+  FontMetrics m;
+  const bool ok = windowFontMetrics(window, m);
+  if (lineHeight) *lineHeight = m.lineHeight;
+  if (averageCharWidth) *averageCharWidth = m.averageCharWidth;
+  if (maxDescender) *maxDescender = m.maxDescender;
+  return ok ? 1 : 0;
+}
+
 }  // namespace platform

@@ -20,6 +20,11 @@ inline constexpr FontMetrics kDefaultFontMetrics{16, 7, 4};
 // False (and zeros) for a window that does not exist.
 bool windowFontMetrics(WindowHandle window, FontMetrics& out);
 
+// The library's form: line height, average character width and largest descender through
+// three addresses (any may be null). Non-zero when the window's metrics could be read.
+int FontInfo(WindowHandle window, std::int16_t* lineHeight, std::int16_t* averageCharWidth,
+             std::int16_t* maxDescender);
+
 // Dialog units: a quarter of the average character width across, an eighth of the line down.
 Rect dialogUnitsToPixels(const FontMetrics& font, int x, int y, int cx, int cy);
 

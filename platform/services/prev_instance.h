@@ -52,6 +52,11 @@ class InstanceRegistration {
 
 // The running copy registered under exactly this class on this display, if any.
 std::optional<RunningInstance> findPrevInstance(std::string_view className);
+// The library's name for the look-up: the other copy of the program whose main window
+// class is exactly `className`, or none.
+inline std::optional<RunningInstance> PrevInstance(std::string_view className) {
+  return findPrevInstance(className);
+}
 // Sends one line (no newline inside) to the running copy; false when none listens.
 bool sendToPrevInstance(std::string_view className, std::string_view line);
 

@@ -183,6 +183,13 @@ TEST_F(WindowTest, FontMetricsHeadlessAreTheDefaultFontsAndDialogUnitsFollowThem
   EXPECT_EQ(f.averageCharWidth, 7);
   EXPECT_EQ(f.maxDescender, 4);
   EXPECT_FALSE(windowFontMetrics(0x7FFFFFFF, f));
+  std::int16_t height = 0, width = 0, descender = 0;
+  EXPECT_EQ(FontInfo(w, &height, &width, &descender), 1);
+  EXPECT_EQ(height, 16);
+  EXPECT_EQ(width, 7);
+  EXPECT_EQ(descender, 4);
+  EXPECT_EQ(FontInfo(0x7FFFFFFF, &height, nullptr, nullptr), 0);
+  EXPECT_EQ(height, 0);
   // 4 units across are one average character (7 px), 8 down one line (16 px).
   EXPECT_EQ(dialogUnitsToPixels(kDefaultFontMetrics, 8, 16, 40, 12), (Rect{14, 32, 70, 24}));
 }

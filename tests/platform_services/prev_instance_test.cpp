@@ -104,6 +104,7 @@ TEST_F(PrevInstance, ASecondProcessFindsTheFirst) {
   const auto found = findPrevInstance("ORV/2");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->pid, first.pid());
+  EXPECT_EQ(platform::PrevInstance("ORV/2")->pid, first.pid());
   EXPECT_FALSE(findPrevInstance("orv/2")) << "letter case matters";
   EXPECT_FALSE(findPrevInstance("ORV/22"));
 
