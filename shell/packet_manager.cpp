@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "datafile/data_file.h"
 #include "pensiro/packet_messages.h"
@@ -23,7 +24,9 @@ struct PacketManagerData {
   platform::Mutex* msgBoxMutex = nullptr;
 };
 
-constexpr std::size_t kHeaderBytes = datafile::kTableHeaderSize;
+// Blocks between threads of this process hold the header record itself, not its file form.
+constexpr std::size_t kHeaderBytes = sizeof(TableHeader);
+static_assert(std::is_trivially_copyable_v<TableHeader>);
 std::size_t storeBlockSize(int ages) { return kHeaderBytes + 4 * std::size_t(ages) * sizeof(double); }
 
 void box(PacketManagerData& r, WindowHandle window, const std::string& text) {
@@ -144,7 +147,7 @@ MResult PacketManagerProc(WindowHandle window, MsgId message, MParam mp1, MParam
           auto* out = mpToPtr<TableHeader>(mp2);
           const auto tables = r->data->listTables();
           if (out)
-            for (std::size_t i = 0; i < tables.size(); ++i) std::memcpy(out + i, &tables[i], kHeaderBytes);
+            for (std::size_t i = 0; i < tables.size(); ++i) out[i] = tables[i];
           return MResult(tables.size());
         }
         case UC_COUNT_TABLES: return MResult(r->data->countTables());
