@@ -873,36 +873,36 @@ CvResult CalcSession::adjustAmount(const char *t) {
   return CvResult::Accepted;
 }
 
-CvResult CalcSession::refundAmount(const char *t, ControlId id) {
+// A money field of the refund or the death benefit: read, rounded as printed, stored with
+// its text, echoed to `echoId`.
+CvResult CalcSession::lumpSum(const char *t, ControlId id, const MoneyField &f) {
   ValuationCase &c = *case_;
   const auto v = readAmount(t);
-  if (!v) return reject(id, "INVALID AMOUNT!!!", "The amount of the guarantee cannot be left blank");
+  if (!v) return reject(id, "INVALID AMOUNT!!!", f.blank);
   const NationalSettings n = nationalOf(c);
   const double rounded = roundPrinted(*v, n);
   char field[sizeof c.szRefundAmount];
-  if (!formatCurrencyInto(field, sizeof field, rounded, n))
-    return reject(id, "INVALID AMOUNT!!!", "The amount of the guarantee is too large!");
-  c.dRefundAmount = rounded;
-  copyText(c.szRefundAmount, field);
-  sink_.update(cvid::RefundAmountInt, text(c.szRefundAmount));
-  amountSteps(false);
+  static_assert(sizeof c.szRefundAmount == sizeof c.szBenefitAmount);
+  if (!formatCurrencyInto(field, sizeof field, rounded, n)) return reject(id, "INVALID AMOUNT!!!", f.tooLarge);
+  c.*f.value = rounded;
+  copyText(c.*f.text, field);
+  sink_.update(f.echoId, text(c.*f.text));
+  amountSteps(f.benefit);
   return CvResult::Accepted;
 }
 
+CvResult CalcSession::refundAmount(const char *t, ControlId id) {
+  static const MoneyField f{&ValuationCase::dRefundAmount, &ValuationCase::szRefundAmount, cvid::RefundAmountInt,
+                            false, "The amount of the guarantee cannot be left blank",
+                            "The amount of the guarantee is too large!"};
+  return lumpSum(t, id, f);
+}
+
 CvResult CalcSession::benefitAmount(const char *t, ControlId id) {
-  ValuationCase &c = *case_;
-  const auto v = readAmount(t);
-  if (!v) return reject(id, "INVALID AMOUNT!!!", "The death benefit amount cannot be left blank");
-  const NationalSettings n = nationalOf(c);
-  const double rounded = roundPrinted(*v, n);
-  char field[sizeof c.szBenefitAmount];
-  if (!formatCurrencyInto(field, sizeof field, rounded, n))
-    return reject(id, "INVALID AMOUNT!!!", "The death benefit amount is too large!");
-  c.dBenefitAmount = rounded;
-  copyText(c.szBenefitAmount, field);
-  sink_.update(cvid::BenefitAmountInt, text(c.szBenefitAmount));
-  amountSteps(true);
-  return CvResult::Accepted;
+  static const MoneyField f{&ValuationCase::dBenefitAmount, &ValuationCase::szBenefitAmount, cvid::BenefitAmountInt,
+                            true, "The death benefit amount cannot be left blank",
+                            "The death benefit amount is too large!"};
+  return lumpSum(t, id, f);
 }
 
 CvResult CalcSession::refundRate(const char *t) {

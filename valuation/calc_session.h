@@ -50,6 +50,15 @@ class CalcSession {
   CvResult adjustDate(const char *text);
   CvResult amount(const char *text);
   CvResult adjustAmount(const char *text);
+  struct MoneyField {
+    double ValuationCase::*value;
+    char (ValuationCase::*text)[20];
+    ControlId echoId;
+    bool benefit;  // which amount steps follow
+    const char *blank;
+    const char *tooLarge;
+  };
+  CvResult lumpSum(const char *text, ControlId id, const MoneyField &field);
   CvResult refundAmount(const char *text, ControlId id);
   CvResult benefitAmount(const char *text, ControlId id);
   CvResult refundRate(const char *text);
