@@ -218,6 +218,9 @@ bool dismissDialog(WindowHandle dialog, MResult code) {
            st->dismissed = true;
            st->result = code;
            showWindow(dialog, false);
+           // A view's loop looks at its modal frame only when woken: a dismissal from a
+           // view event, with nothing posted after it, must end the frame too.
+           if (auto w = findWindow(dialog)) w->core->wake();
            return 1;
          }) != 0;
 }

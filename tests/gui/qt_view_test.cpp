@@ -156,6 +156,25 @@ TEST_F(QtViewTest, AModalDialogRunsANestedLoopAndReturnsItsCode) {
   destroyWindow(modal);
 }
 
+TEST_F(QtViewTest, ADialogDismissedStraightFromAViewEventEndsItsModalLoop) {
+  // A dialog procedure may dismiss from a notification the view delivers synchronously (a
+  // click, a key), with nothing posted after it: the nested loop must still end then.
+  ExampleData inner;
+  WindowHandle modal = loadDialog(kDesktop, dlg_, exampleDialogProc, exampleTemplate(), &inner);
+  bool rescued = false;
+  QTimer rescue;  // only so that a fault fails instead of hanging
+  rescue.setSingleShot(true);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    rescued = true;
+    postMessage(modal, msg::User + 0x7F0);
+  });
+  rescue.start(5000);
+  QTimer::singleShot(50, [&] { dismissDialog(modal, 7); });  // after the loop's first drain
+  EXPECT_EQ(processDialog(modal), 7u);
+  EXPECT_FALSE(rescued);
+  destroyWindow(modal);
+}
+
 TEST_F(QtViewTest, AnotherThreadsPostWakesTheQtLoopWithoutPolling) {
   std::thread engine([this] {
     setDialogItemText(dlg_, kResultText, "from the engine");  // runs on the main thread
