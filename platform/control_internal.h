@@ -23,6 +23,7 @@ struct ControlState {
   std::size_t anchor = 0, caret = 0;
   // lists
   std::vector<ListItem> items;
+  std::size_t cursor = static_cast<std::size_t>(-1);  // the item the keyboard is on (extended)
   // buttons
   bool checked = false;
   // slider and spin button

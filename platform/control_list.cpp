@@ -34,13 +34,15 @@ void showSelectionText(WindowHandle window, ControlState& st) {
   }
 }
 
-// Selects or deselects; true when anything changed.
-bool select(WindowHandle window, ControlState& st, std::size_t index, bool on) {
+// Selects or deselects; true when anything changed. `only`: the others go off even in an
+// extended list (the keyboard moving the choice).
+bool select(WindowHandle window, ControlState& st, std::size_t index, bool on, bool only = false) {
   bool changed = false;
   if (index == npos) {  // everything off
     for (auto& it : st.items) changed |= std::exchange(it.selected, false);
   } else if (index < st.items.size()) {
-    if (on && !extended(window)) {
+    st.cursor = index;
+    if (on && (only || !extended(window))) {
       for (std::size_t i = 0; i < st.items.size(); ++i)
         if (i != index) changed |= std::exchange(st.items[i].selected, false);
     }
@@ -66,10 +68,13 @@ MResult onChar(WindowHandle window, ControlState& st, MParam mp1, MParam mp2) {
   KeyInput k = keyFromParams(mp1, mp2);
   if (k.flags & key::KeyUp) return 0;
   std::size_t n = st.items.size();
-  std::size_t cur = firstSelected(st);
+  const bool ext = extended(window);
+  std::size_t cur = ext && st.cursor < n ? st.cursor : firstSelected(st);
+  // In an extended list the keys move one choice, as in a single one; Shift adds the item
+  // reached and Space turns the item the keyboard is on on or off.
   auto moveTo = [&](std::size_t i) {
     if (n == 0) return MResult{1};
-    select(window, st, std::min(i, n - 1), true);
+    select(window, st, std::min(i, n - 1), true, !(k.flags & key::Shift));
     return MResult{1};
   };
   if (k.flags & key::VirtualKey) {
@@ -85,6 +90,11 @@ MResult onChar(WindowHandle window, ControlState& st, MParam mp1, MParam mp2) {
         if (st.kind == ControlKind::ListBox) notifyOwner(window, notify::Enter);
         return controlCommon(window, msg::Char, mp1, mp2);
       case vk::Space:
+        if (ext && n) {
+          std::size_t at = cur == npos ? 0 : cur;
+          select(window, st, at, !st.items[at].selected);
+          return 1;
+        }
         break;
       default:
         return controlCommon(window, msg::Char, mp1, mp2);
@@ -123,6 +133,7 @@ MResult listProc(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
                        : mp1 == kListSortDescending ? sortedPosition(st, text, false)
                                                     : std::min<std::size_t>(mp1, items.size());
       items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), ListItem{text, 0, false});
+      if (st.cursor != npos && at <= st.cursor) ++st.cursor;
       notifyView(window, Change::Items);
       return at;
     }
@@ -130,6 +141,8 @@ MResult listProc(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
       if (mp1 >= items.size()) return kListNone;
       bool wasSelected = items[mp1].selected;
       items.erase(items.begin() + static_cast<std::ptrdiff_t>(mp1));
+      if (st.cursor == mp1) st.cursor = npos;
+      else if (st.cursor != npos && st.cursor > mp1) --st.cursor;
       notifyView(window, Change::Items);
       if (wasSelected) {
         showSelectionText(window, st);
@@ -139,6 +152,7 @@ MResult listProc(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
     }
     case msg::ListDeleteAll:
       items.clear();
+      st.cursor = npos;
       showSelectionText(window, st);
       notifyView(window, Change::Items);
       return 1;

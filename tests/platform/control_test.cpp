@@ -138,6 +138,27 @@ TEST_F(ControlTest, ExtendedSelectionKeepsSeveralItems) {
   EXPECT_TRUE(pt::selection(dlg_, kMulti).empty());
 }
 
+TEST_F(ControlTest, KeysInAnExtendedListMoveOneChoiceShiftAndSpaceAddToIt) {
+  for (const char* s : {"C:", "D:", "E:", "F:"}) insertItem(item(kMulti), s);
+  pt::focus(dlg_, kMulti);
+  using V = std::vector<std::size_t>;
+  pt::pressKey(pt::Key::Down);
+  pt::pressKey(pt::Key::Down);
+  EXPECT_EQ(pt::selection(dlg_, kMulti), (V{1}));  // passing over an item does not choose it
+  pt::pressKey(pt::Key::Down, {.shift = true});
+  EXPECT_EQ(pt::selection(dlg_, kMulti), (V{1, 2}));
+  pt::pressKey(pt::Key::End);
+  EXPECT_EQ(pt::selection(dlg_, kMulti), (V{3}));
+  pt::toggleItem(dlg_, kMulti, 0);  // a ctrl+click puts the keyboard on its item
+  pt::pressKey(pt::Key::Space);
+  EXPECT_EQ(pt::selection(dlg_, kMulti), (V{3}));
+  pt::pressKey(pt::Key::Space);
+  EXPECT_EQ(pt::selection(dlg_, kMulti), (V{0, 3}));
+  send(kMulti, msg::ListInsertItem, 0, mpFromPtr("A:"));  // the keyboard stays on "C:"
+  pt::pressKey(pt::Key::Down, {.shift = true});
+  EXPECT_EQ(pt::selection(dlg_, kMulti), (V{1, 2, 4}));
+}
+
 TEST_F(ControlTest, CheckBoxTogglesAndRadioButtonsOfAGroupExcludeEachOther) {
   pt::click(dlg_, kCheck);
   EXPECT_TRUE(pt::isChecked(dlg_, kCheck));
