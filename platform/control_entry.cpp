@@ -186,9 +186,15 @@ MResult entryFieldProc(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
     case msg::EntryQueryReadOnly:
       return st.readOnly ? 1 : 0;
     case msg::EntrySetSelection: {
-      std::size_t n = textOf(window).size();
-      st.anchor = std::min<std::size_t>(lowWord(mp1), n);
-      st.caret = std::min<std::size_t>(highWord(mp1), n);
+      // Byte positions; one inside a character goes to its start, so editing never splits it.
+      const std::string& text = textOf(window);
+      auto boundary = [&](std::size_t pos) {
+        pos = std::min(pos, text.size());
+        while (pos > 0 && pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
+        return pos;
+      };
+      st.anchor = boundary(lowWord(mp1));
+      st.caret = boundary(highWord(mp1));
       notifyView(window, Change::Selection);
       return 1;
     }

@@ -72,6 +72,18 @@ TEST_F(ControlTest, EntryFieldEditsByCharactersWithinItsLimit) {
   EXPECT_EQ(pt::text(dlg_, kEntry), "A long text from the engine");
 }
 
+TEST_F(ControlTest, ASelectionSetInsideACharacterNeverSplitsIt) {
+  setDialogItemText(dlg_, kEntry, "\u00e4b");  // "ä" is two bytes
+  pt::focus(dlg_, kEntry);
+  send(kEntry, msg::EntrySetSelection, makeParam(1, 1));
+  EXPECT_EQ(send(kEntry, msg::EntryQuerySelection), makeParam(0, 0));
+  pt::typeText("x");
+  EXPECT_EQ(pt::text(dlg_, kEntry), "x\u00e4b");
+  send(kEntry, msg::EntrySetSelection, makeParam(3, 2));  // from after "ä" back into it
+  pt::pressKey(pt::Key::Delete);
+  EXPECT_EQ(pt::text(dlg_, kEntry), "xb");
+}
+
 TEST_F(ControlTest, ReadOnlyEntryFieldKeepsItsTextAgainstTyping) {
   setDialogItemText(dlg_, kEntry, "$1,000.00");
   send(kEntry, msg::EntrySetReadOnly, 1);
