@@ -41,16 +41,36 @@ void postReply(WindowHandle dialog, std::uint16_t code, std::uint16_t id, MParam
 }
 }  // namespace
 
+const void* DialogReplySink::keep(std::uint32_t key, std::string_view bytes) {
+  auto it = last_.find(key);
+  if (it != last_.end() && *it->second == bytes) return it->second->data();
+  const std::string& copy = kept_.emplace_back(bytes);
+  last_[key] = &copy;
+  return copy.data();
+}
+
 void DialogReplySink::error(val::ControlId id, const char* reply) {
-  postReply(dialog_, UC_CV_ERROR, id, mpFromPtr(reply));
+  MParam mp2 = 0;
+  if (reply) {
+    // Title, NUL, message, NUL.
+    const std::size_t title = std::strlen(reply);
+    const std::size_t message = std::strlen(reply + title + 1);
+    mp2 = mpFromPtr(keep(0x10000u | id, std::string_view(reply, title + 1 + message + 1)));
+  }
+  postReply(dialog_, UC_CV_ERROR, id, mp2);
 }
 
 void DialogReplySink::update(val::ControlId id, val::CvUpdateValue value) {
   MParam mp2 = 0;
-  if (auto p = std::get_if<const char*>(&value)) mp2 = mpFromPtr(*p);
-  else if (auto d = std::get_if<const double*>(&value)) mp2 = mpFromPtr(*d);
-  else if (auto b = std::get_if<const val::Bool32*>(&value)) mp2 = mpFromPtr(*b);
-  else if (auto n = std::get_if<std::uint32_t>(&value)) mp2 = *n;
+  if (auto p = std::get_if<const char*>(&value)) {
+    if (*p) mp2 = mpFromPtr(keep(id, std::string_view(*p, std::strlen(*p) + 1)));
+  } else if (auto d = std::get_if<const double*>(&value)) {
+    if (*d) mp2 = mpFromPtr(keep(id, std::string_view(reinterpret_cast<const char*>(*d), sizeof(double))));
+  } else if (auto b = std::get_if<const val::Bool32*>(&value)) {
+    if (*b) mp2 = mpFromPtr(keep(id, std::string_view(reinterpret_cast<const char*>(*b), sizeof(val::Bool32))));
+  } else if (auto n = std::get_if<std::uint32_t>(&value)) {
+    mp2 = *n;
+  }
   if (id == cvid::AmountOther) {
     // The other-basis amount must arrive: retried every millisecond while the dialog exists.
     while (!postMessage(dialog_, msg::User, makeParam(UC_CV_UPDATE, id), mp2)) {

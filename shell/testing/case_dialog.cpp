@@ -1,6 +1,7 @@
 #include "shell/testing/case_dialog.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/control.h"
 #include "platform/dialog.h"
@@ -13,6 +14,31 @@ using namespace platform;
 
 namespace {
 
+bool isTextUpdate(std::uint16_t id) {
+  switch (id) {
+    case cvid::EffectiveRate: case 403: case 405: case 407: case 408: case 412: case 417: case 423: case 425:
+    case 426: case 428: case 429: case 430: case 432: case 435: case 438: case cvid::Interest:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What a dialog reads from a reply when it handles it.
+CaseReply take(MsgId m, MParam mp1, MParam mp2) {
+  CaseReply r{m, lowWord(mp1), highWord(mp1), mp2, {}, 0};
+  if (!mp2) return r;
+  if (r.code == UC_CV_ERROR) {
+    const char* title = mpToPtr<const char>(mp2);
+    r.text = std::string(title) + "|" + (title + std::strlen(title) + 1);
+  } else if (r.code == UC_CV_UPDATE && isTextUpdate(r.id)) {
+    r.text = mpToPtr<const char>(mp2);
+  } else if (r.code == UC_CV_UPDATE && (r.id == 349 || r.id == 350)) {
+    r.number = *mpToPtr<const double>(mp2);
+  }
+  return r;
+}
+
 MResult CaseDialogProc(WindowHandle dlg, MsgId m, MParam mp1, MParam mp2) {
   if (m == msg::InitDialog) {
     setWindowPtr(dlg, 0, mpToPtr<CaseDialog>(mp2));
@@ -20,11 +46,11 @@ MResult CaseDialogProc(WindowHandle dlg, MsgId m, MParam mp1, MParam mp2) {
   }
   auto* self = windowPtr<CaseDialog>(dlg, 0);
   if (self && m == msg::User) {
-    self->received({m, lowWord(mp1), highWord(mp1), mp2});
+    self->received(take(m, mp1, mp2));
     return 0;
   }
   if (self && m == UM_CV_FIXUP) {
-    self->received({m, 0, 0, 0});
+    self->received({m, 0, 0, 0, {}, 0});
     return 0;
   }
   if (self && m == msg::Command) {

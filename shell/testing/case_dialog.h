@@ -1,8 +1,9 @@
 // A commuted value dialog as the Calc Manager sees one, for headless runs: a real dialog
 // on the calling thread with the controls the engine writes into (442, 501, 502 texts;
 // 401, 402 lists), which posts requests from field slots of its own and keeps every
-// reply in the order it arrived. Replies point into the case: read them once the Calc
-// Manager has settled.
+// reply in the order it arrived. Like a real dialog it takes the texts and numbers a reply
+// points to as it handles the reply (`text`, `number`), while the Calc Manager may already
+// be serving the next request.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -19,6 +20,8 @@ struct CaseReply {
   std::uint16_t code = 0;   // UC_CV_UPDATE, UC_CV_ERROR
   std::uint16_t id = 0;     // control id
   platform::MParam mp2 = 0;
+  std::string text;    // what a text reply pointed to when it was handled (errors: "title|message")
+  double number = 0;   // what a 349 or 350 reply pointed to (0 for null)
 };
 
 class CaseDialog {

@@ -147,7 +147,8 @@ bool HeadlessProgram::settle(Manager m, std::chrono::milliseconds timeout) {
   if (!w) return false;
   const std::size_t before = countOf(ShellEvent::SyncAnswered, w);
   // A UM_SYNC outside a shutdown is answered to the main window and changes nothing there.
-  if (!postMessage(w, UM_SYNC, main_, 0)) return false;
+  // The manager's queue may be full just now (a burst of requests): retried until taken.
+  if (!postUntilTaken(w, UM_SYNC, main_, 0)) return false;
   return waitFor(ShellEvent::SyncAnswered, w, before + 1, timeout);
 }
 

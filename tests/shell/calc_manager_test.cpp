@@ -10,6 +10,7 @@
 #include "calc_session.h"
 #include "datafile/data_file.h"
 #include "datafile/memory_file.h"
+#include "platform/message_queue.h"
 #include "platform/window.h"
 #include "shell/testing/case_dialog.h"
 #include "shell/testing/headless_program.h"
@@ -160,6 +161,37 @@ TEST_F(CalcManagerTest, RequestsFromUnknownWindowsGetNoReply) {
   EXPECT_TRUE(stranger.controlText(cvid::PresentValue).empty());
   EXPECT_TRUE(former.replies().empty()) << "a closed case answered";
   EXPECT_EQ(former.controlText(cvid::PresentValue), shown);
+}
+
+TEST_F(CalcManagerTest, AReplyShowsItsOwnRequestsTextWhileTheNextRequestIsServed) {
+  CaseDialog& d = dialog();
+  d.open(startValues(val::TermCertain));
+  settle();
+  std::string echo[2];
+  const char* typed[2] = {"5", "6.5"};
+  for (int k = 0; k < 2; ++k) {
+    d.clearReplies();
+    d.commit(UM_CV_INTEREST, typed[k]);
+    settle();
+    ASSERT_NE(d.lastUpdate(cvid::Interest), nullptr);
+    echo[k] = d.lastUpdate(cvid::Interest)->text;
+  }
+  ASSERT_NE(echo[0], echo[1]);
+  // Commits in a burst: this thread handles each reply as it comes, while the Calc Manager
+  // is already serving the commits behind it.
+  d.clearReplies();
+  constexpr int kCommits = 60;
+  for (int k = 0; k < kCommits; ++k) {
+    while (!d.commit(UM_CV_INTEREST, typed[k % 2])) MessageQueue::current()->processPending();
+    MessageQueue::current()->processPending();
+  }
+  settle();
+  std::vector<std::string> seen;
+  for (const auto& r : d.replies())
+    if (r.code == UC_CV_UPDATE && r.id == cvid::Interest) seen.push_back(r.text);
+  ASSERT_EQ(seen.size(), std::size_t(kCommits));
+  for (int k = 0; k < kCommits; ++k) EXPECT_EQ(seen[k], echo[k % 2]) << "reply " << k;
+  d.close();
 }
 
 // A stand-in Print Manager on this thread: records the print requests it is sent.
