@@ -66,6 +66,8 @@ int serveSends(QueueCore& core) {
 
 enum class Next { Message, ServedSends, Nothing };
 
+constexpr int kViewTurnMessages = 64;  // messages a view's loop takes per turn
+
 // Takes the next posted or due timer message; with `wait`, waits for one but comes back
 // after serving sends so that the caller can look at its loop's condition again.
 Next nextMessage(QueueCore& core, QueueMessage& out, bool wait, bool remove) {
@@ -248,18 +250,28 @@ bool MessageQueue::runNestedLoop(const std::function<bool()>& done) {
 }
 
 void MessageQueue::processPending() {
+  // A view's loop takes a batch per turn and is woken for the rest, so that a window that
+  // keeps posting to itself (or a timer slower than its period) never starves the view's
+  // own events. Without a view everything there is goes now.
+  LoopDriver* driver = driverOf(*core_);
+  int budget = driver ? kViewTurnMessages : -1;
   if (!core_->frames.empty()) {
     // Inside a loop: drive the innermost frame as far as it goes without waiting.
     LoopFrame& f = *core_->frames.back();
-    while (!f.ended && stepFrame(*core_, f, false)) {
-    }
+    while (!f.ended && budget != 0 && stepFrame(*core_, f, false)) --budget;
     if (f.ended) {
       if (LoopDriver* d = driverOf(*core_)) d->frameEnded();
+    } else if (budget == 0) {
+      driver->wake();
     }
     return;
   }
   QueueMessage m;
-  while (peekMessage(m, true)) dispatchMessage(m);
+  while (budget != 0 && peekMessage(m, true)) {
+    dispatchMessage(m);
+    --budget;
+  }
+  if (budget == 0) driver->wake();
 }
 
 std::optional<std::chrono::steady_clock::time_point> MessageQueue::nextTimerDue() const {

@@ -288,6 +288,36 @@ TEST_F(QtViewTest, TimersRunInQtsLoop) {
   EXPECT_EQ(qtTicks, 3);
 }
 
+namespace {
+constexpr MsgId kWorkStep = msg::User + 0x7E0;
+constexpr int kLastStep = 20000;
+WindowProc beforeSteps = nullptr;
+int stepsDone = 0;
+// Works in steps, posting itself the next one each time, as a long job that stays responsive.
+MResult steppingDialog(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
+  if (m == kWorkStep) {
+    if (++stepsDone == kLastStep) dismissDialog(d, 5);
+    else postMessage(d, kWorkStep);
+    return 0;
+  }
+  return beforeSteps(d, m, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(QtViewTest, AWindowThatKeepsPostingToItselfLeavesQtsOwnEventsTheirTurn) {
+  beforeSteps = subclassWindow(dlg_, steppingDialog);
+  stepsDone = 0;
+  int stepsWhenQtRan = -1;
+  QTimer probe;
+  probe.setSingleShot(true);
+  QObject::connect(&probe, &QTimer::timeout, [&] { stepsWhenQtRan = stepsDone; });
+  probe.start(1);
+  ASSERT_TRUE(postMessage(dlg_, kWorkStep));
+  EXPECT_EQ(processDialog(dlg_), 5u);
+  EXPECT_GE(stepsWhenQtRan, 0);
+  EXPECT_LT(stepsWhenQtRan, kLastStep);  // Qt's timer ran while the job was still going
+}
+
 TEST_F(QtViewTest, TheMainLoopEndsOnItsMessageFromAnotherThread) {
   constexpr MsgId kQuitLoop = msg::User + 0xF00;
   std::thread shutdown([this] { postMessage(dlg_, kQuitLoop, 0, 1); });
