@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "calc_session.h"
 #include "pensiro/calc_messages.h"
@@ -118,6 +120,35 @@ struct CalcManagerData {
   val::NationalSettings national;
   WindowHandle slots[CV_MAX_CASES] = {};
   OpenCase* cases[CV_MAX_CASES] = {};
+  // While a request is served, this thread still serves what other threads send it (it
+  // waits for the Packet Manager's rates, the dialog's control writes, the Print Manager):
+  // a dialog's UC_CV_CLOSE can arrive then. The case in use is freed only once the request
+  // is done; the slot is free at once.
+  int serving = 0;
+  OpenCase* retired[CV_MAX_CASES] = {};
+  WindowHandle opening = 0;   // the dialog whose case is being opened (not in a slot yet)
+  bool openingClosed = false;
+};
+
+void freeCase(OpenCase* c) {
+  c->session.close();
+  delete c;
+}
+
+// Marks a request being served; frees the cases closed meanwhile at its end.
+class Serving {
+ public:
+  explicit Serving(CalcManagerData& r) : r_(r) { ++r_.serving; }
+  ~Serving() {
+    if (--r_.serving > 0) return;
+    for (OpenCase*& c : r_.retired)
+      if (c) freeCase(std::exchange(c, nullptr));
+  }
+  Serving(const Serving&) = delete;
+  Serving& operator=(const Serving&) = delete;
+
+ private:
+  CalcManagerData& r_;
 };
 
 int slotOf(const CalcManagerData& r, WindowHandle dialog) {
@@ -140,18 +171,41 @@ void open(CalcManagerData& r, WindowHandle window, WindowHandle dialog, const Cv
   for (int i = 0; i < CV_MAX_CASES && free < 0; ++i)
     if (!r.slots[i]) free = i;
   if (free < 0) return;  // all 50 in use
+  const CvDialogData copy = *data;  // the dialog may close (and free it) while rates load
+  Serving serving(r);
   auto* c = new OpenCase(dialog, r.hwndPacketManager, r.national);
-  c->session.open(*data, dialog);
+  r.opening = dialog;
+  r.openingClosed = false;
+  c->session.open(copy, dialog);
+  r.opening = 0;
+  if (std::exchange(r.openingClosed, false)) {
+    freeCase(c);  // closed while it was being opened
+    return;
+  }
   r.slots[free] = dialog;
   r.cases[free] = c;
 }
 
 void closeCase(CalcManagerData& r, int slot) {
   if (slot < 0) return;
-  r.cases[slot]->session.close();
-  delete r.cases[slot];
-  r.cases[slot] = nullptr;
+  OpenCase* c = std::exchange(r.cases[slot], nullptr);
   r.slots[slot] = 0;
+  if (r.serving > 0) {
+    for (OpenCase*& p : r.retired)
+      if (!p) {
+        p = c;  // at most 50 cases: there is always room
+        return;
+      }
+  }
+  freeCase(c);
+}
+
+void closeDialog(CalcManagerData& r, WindowHandle dialog) {
+  if (dialog && dialog == r.opening) {
+    r.openingClosed = true;
+    return;
+  }
+  closeCase(r, slotOf(r, dialog));
 }
 
 bool isTextRequest(MsgId m) {
@@ -185,7 +239,11 @@ MResult CalcManagerProc(WindowHandle window, MsgId message, MParam mp1, MParam m
 
   if (isTextRequest(message)) {
     const int slot = slotOf(*r, mp1);
-    if (slot >= 0) r->cases[slot]->session.commit(message, mpToPtr<const char>(mp2) ? mpToPtr<const char>(mp2) : "");
+    if (slot < 0) return 0;
+    // Read now: the dialog may close and free its field slot while this request runs.
+    const std::string text = mpToPtr<const char>(mp2) ? mpToPtr<const char>(mp2) : "";
+    Serving serving(*r);
+    r->cases[slot]->session.commit(message, text.c_str());
     return 0;
   }
   switch (message) {
@@ -194,19 +252,22 @@ MResult CalcManagerProc(WindowHandle window, MsgId message, MParam mp1, MParam m
       return 0;
     case UM_CV_CHOICE: {
       const int slot = slotOf(*r, mp1);
-      if (slot >= 0) r->cases[slot]->session.choice(lowWord(mp2), highWord(mp2));
+      if (slot < 0) return 0;
+      Serving serving(*r);
+      r->cases[slot]->session.choice(lowWord(mp2), highWord(mp2));
       return 0;
     }
     case UM_CV_PRINT: {
       const int slot = slotOf(*r, mp1);
       // Only once the Print Manager is known; it copies the case before it answers.
-      if (slot >= 0 && r->hwndPrintManager)
-        sendMessage(r->hwndPrintManager, msg::User, PRINT_VALUATION,
-                    mpFromPtr(&r->cases[slot]->session.valuationCase()));
+      if (slot < 0 || !r->hwndPrintManager) return 0;
+      Serving serving(*r);
+      sendMessage(r->hwndPrintManager, msg::User, PRINT_VALUATION,
+                  mpFromPtr(&r->cases[slot]->session.valuationCase()));
       return 0;
     }
     case msg::User:
-      if (lowWord(mp1) == UC_CV_CLOSE) closeCase(*r, slotOf(*r, mp2));
+      if (lowWord(mp1) == UC_CV_CLOSE) closeDialog(*r, mp2);
       return 0;
     case UM_HANDLE:
       if (lowWord(mp1) == ID_PRINT_MANAGER) r->hwndPrintManager = mp2;

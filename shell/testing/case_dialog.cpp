@@ -45,6 +45,7 @@ MResult CaseDialogProc(WindowHandle dlg, MsgId m, MParam mp1, MParam mp2) {
     return 0;
   }
   auto* self = windowPtr<CaseDialog>(dlg, 0);
+  if (self && self->closed() && (m == msg::User || m == UM_CV_FIXUP)) return 0;  // its case is gone
   if (self && m == msg::User) {
     self->received(take(m, mp1, mp2));
     return 0;
@@ -110,7 +111,10 @@ MResult CaseDialog::commitSent(MsgId request, const std::string& text) {
 
 bool CaseDialog::print() { return postMessage(calc_, UM_CV_PRINT, dialog_, 0); }
 
-void CaseDialog::close() { sendMessage(calc_, msg::User, UC_CV_CLOSE, dialog_); }
+void CaseDialog::close() {
+  closed_ = true;
+  sendMessage(calc_, msg::User, UC_CV_CLOSE, dialog_);
+}
 
 std::vector<std::string> CaseDialog::replyTrace() const {
   std::vector<std::string> out;

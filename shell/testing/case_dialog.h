@@ -38,7 +38,8 @@ class CaseDialog {
   bool commit(platform::MsgId request, const std::string& text);  // posted
   platform::MResult commitSent(platform::MsgId request, const std::string& text);  // UM_CV_AMOUNT_OTHER ...
   bool print();
-  void close();  // UC_CV_CLOSE, sent
+  void close();  // UC_CV_CLOSE, sent; replies that come later are ignored, as a dialog does
+  bool closed() const { return closed_; }
 
   const std::vector<CaseReply>& replies() const { return replies_; }
   void clearReplies() { replies_.clear(); }
@@ -61,6 +62,7 @@ class CaseDialog {
   std::deque<std::string> texts_;  // the field slots requests point into
   std::vector<CaseReply> replies_;
   std::vector<std::uint16_t> commands_;
+  bool closed_ = false;
 };
 
 }  // namespace shell::testing

@@ -10,6 +10,7 @@
 #include "calc_session.h"
 #include "datafile/data_file.h"
 #include "datafile/memory_file.h"
+#include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "shell/testing/case_dialog.h"
@@ -192,6 +193,43 @@ TEST_F(CalcManagerTest, AReplyShowsItsOwnRequestsTextWhileTheNextRequestIsServed
   ASSERT_EQ(seen.size(), std::size_t(kCommits));
   for (int k = 0; k < kCommits; ++k) EXPECT_EQ(seen[k], echo[k % 2]) << "reply " << k;
   d.close();
+}
+
+// The dialog closes its case just as the Calc Manager writes the current age into it in
+// the middle of an edit: the close is served while that write waits for this thread.
+thread_local CaseDialog* closingDialog = nullptr;
+thread_local WindowProc ageFieldProc = nullptr;
+MResult ClosingAgeFieldProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::SetWindowText && closingDialog) {
+    CaseDialog* dialog = closingDialog;
+    closingDialog = nullptr;
+    dialog->close();
+  }
+  return ageFieldProc(w, m, mp1, mp2);
+}
+
+TEST_F(CalcManagerTest, ACloseThatArrivesInTheMiddleOfAnEditFreesTheCaseOnlyAfterIt) {
+  CaseDialog& d = dialog();
+  d.open(startValues(val::SingleLife));
+  settle();
+  ASSERT_FALSE(d.controlText(cvid::PrimaryAge).empty());
+  ageFieldProc = subclassWindow(dialogItem(d.window(), cvid::PrimaryAge), ClosingAgeFieldProc);
+  closingDialog = &d;
+  d.commit(UM_CV_PRIMARY_BIRTH, "1 May 1950");  // the ages first, then the whole chain
+  settle();
+  EXPECT_EQ(closingDialog, nullptr) << "the age was not written";
+  // A stranger now: its requests get nothing.
+  CaseDialog& same = d;
+  const std::size_t before = same.replies().size();
+  postMessage(calc, UM_CV_INTEREST, same.window(), mpFromPtr("5"));
+  settle();
+  EXPECT_EQ(same.replies().size(), before);
+  // The slot is free again.
+  CaseDialog& next = dialog();
+  next.open(startValues(val::TermCertain));
+  settle();
+  EXPECT_FALSE(next.controlText(cvid::PresentValue).empty());
+  next.close();
 }
 
 // A stand-in Print Manager on this thread: records the print requests it is sent.
