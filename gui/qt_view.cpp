@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QKeyEvent>
@@ -634,6 +635,27 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
         return deliverKey(k);
       });
       return true;  // the widget itself never edits: it shows the model
+    }
+    case QEvent::InputMethod: {
+      // Composed text (dead keys, input methods) goes the keys' way, character by character,
+      // so filters see it too; the widget only shows what the model then holds.
+      const QString commit = static_cast<QInputMethodEvent*>(event)->commitString();
+      if (!commit.isEmpty()) {
+        bool control = !w->isWindow() && (windowStyle(h) & ws::TabStop);
+        runOnWindowThread(h, [&]() -> MResult {
+          if (control && focusWindow() != h) setFocus(h);
+          for (char32_t c : commit.toUcs4()) {
+            if (c < 0x20 || c > 0xFFFF) continue;  // keys carry one 16-bit character
+            KeyInput k{key::Char, static_cast<std::uint16_t>(c), 0};
+            deliverKey(k);
+            k.flags = static_cast<std::uint16_t>(k.flags | key::KeyUp);
+            deliverKey(k);
+          }
+          return 0;
+        });
+      }
+      event->accept();
+      return true;
     }
     case QEvent::ShortcutOverride: {
       // Every key comes to us as a key press, except Alt with a letter that no accelerator

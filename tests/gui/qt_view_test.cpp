@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,18 @@ TEST_F(QtViewTest, TheFilterActsOnQtKeysAsItDoesHeadless) {
     EXPECT_EQ(QApplication::focusWidget(), widget(c.focusMovedOn ? kFrequencyList : kCountField)) << c.what;
     EXPECT_FALSE(isDialogDismissed(dlg_)) << c.what;
   }
+}
+
+TEST_F(QtViewTest, TextFromAnInputMethodGoesThroughTheFilterToo) {
+  // Composed characters (dead keys, input methods) come as input method events, not keys.
+  QWidget* field = widget(kCountField);
+  QTest::mouseClick(field, Qt::LeftButton);
+  setDialogItemText(dlg_, kCountField, "");
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("4\u00e9" "2"));
+  QApplication::sendEvent(field, &composed);
+  EXPECT_EQ(dialogItemText(dlg_, kCountField), "42");  // the filter swallowed the letter
+  EXPECT_EQ(control<QLineEdit>(kCountField)->text().toStdString(), "42");
 }
 
 TEST_F(QtViewTest, TypedKeysReachTheModelFocusLossCommitsAndTheScreenshotIsSaved) {
