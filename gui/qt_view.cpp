@@ -325,6 +325,15 @@ QWidget* QtView::makeControl(WindowHandle h, ControlKind kind, QWidget* parent) 
       };
       QObject::connect(e, &QLineEdit::cursorPositionChanged, this, userMovedCursor);
       QObject::connect(e, &QLineEdit::selectionChanged, this, userMovedCursor);
+      // The model edits, never the widget: no context menu or drops, and any edit the widget
+      // still makes by itself (a middle-button paste, undo) is put back to the model's text.
+      e->setContextMenuPolicy(Qt::NoContextMenu);
+      e->setAcceptDrops(false);
+      QObject::connect(e, &QLineEdit::textEdited, this, [this, h] {
+        if (syncing_) return;
+        Syncing s(syncing_);
+        sync(h, Change::Text);
+      });
       return e;
     }
     case ControlKind::ListBox: {

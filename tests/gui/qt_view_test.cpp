@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -96,6 +97,20 @@ TEST_F(QtViewTest, TextFromAnInputMethodGoesThroughTheFilterToo) {
   QApplication::sendEvent(field, &composed);
   EXPECT_EQ(dialogItemText(dlg_, kCountField), "42");  // the filter swallowed the letter
   EXPECT_EQ(control<QLineEdit>(kCountField)->text().toStdString(), "42");
+}
+
+TEST_F(QtViewTest, TheWidgetsOwnEditingNeverGetsPastTheModel) {
+  // A line edit pastes, drops and undoes by itself (context menu, middle button, dragging):
+  // none of that may show text the model and its filter never had.
+  auto* field = control<QLineEdit>(kCountField);
+  setDialogItemText(dlg_, kCountField, "12");
+  EXPECT_EQ(field->contextMenuPolicy(), Qt::NoContextMenu);
+  EXPECT_FALSE(field->acceptDrops());
+  QGuiApplication::clipboard()->setText("9x");
+  field->paste();  // what the context menu's Paste and a middle click do
+  field->insert("7y");
+  EXPECT_EQ(field->text().toStdString(), "12");
+  EXPECT_EQ(dialogItemText(dlg_, kCountField), "12");
 }
 
 TEST_F(QtViewTest, TypedKeysReachTheModelFocusLossCommitsAndTheScreenshotIsSaved) {
