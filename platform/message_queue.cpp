@@ -258,20 +258,23 @@ void MessageQueue::processPending() {
   if (!core_->frames.empty()) {
     // Inside a loop: drive the innermost frame as far as it goes without waiting.
     LoopFrame& f = *core_->frames.back();
-    while (!f.ended && budget != 0 && stepFrame(*core_, f, false)) --budget;
+    while (!f.ended && budget != 0 && stepFrame(*core_, f, false))
+      if (budget > 0) --budget;
     if (f.ended) {
       if (LoopDriver* d = driverOf(*core_)) d->frameEnded();
     } else if (budget == 0) {
-      driver->wake();
+      if (LoopDriver* d = driverOf(*core_)) d->wake();  // the view may have gone meanwhile
     }
     return;
   }
   QueueMessage m;
   while (budget != 0 && peekMessage(m, true)) {
     dispatchMessage(m);
-    --budget;
+    if (budget > 0) --budget;
   }
-  if (budget == 0) driver->wake();
+  if (budget == 0) {
+    if (LoopDriver* d = driverOf(*core_)) d->wake();
+  }
 }
 
 std::optional<std::chrono::steady_clock::time_point> MessageQueue::nextTimerDue() const {
