@@ -74,11 +74,10 @@ void DialogReplySink::update(val::ControlId id, val::CvUpdateValue value) {
     mp2 = *n;
   }
   if (id == cvid::AmountOther) {
-    // The other-basis amount must arrive: retried every millisecond while the dialog exists.
-    while (!postMessage(dialog_, msg::User, makeParam(UC_CV_UPDATE, id), mp2)) {
-      if (!isWindow(dialog_)) return;
-      sleepMs(1);
-    }
+    // The other-basis amount must arrive: retried every millisecond while the dialog exists,
+    // serving meanwhile what is sent to this thread (the dialog may be waiting in a send to
+    // it, its queue full).
+    postUntilTaken(dialog_, msg::User, makeParam(UC_CV_UPDATE, id), mp2);
     return;
   }
   postReply(dialog_, UC_CV_UPDATE, id, mp2);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "cv_start_values.h"
 #include "calc_session.h"
@@ -12,6 +14,7 @@
 #include "datafile/memory_file.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
+#include "platform/services/process_paths.h"
 #include "platform/window.h"
 #include "shell/testing/case_dialog.h"
 #include "shell/testing/headless_program.h"
@@ -230,6 +233,41 @@ TEST_F(CalcManagerTest, ACloseThatArrivesInTheMiddleOfAnEditFreesTheCaseOnlyAfte
   settle();
   EXPECT_FALSE(next.controlText(cvid::PresentValue).empty());
   next.close();
+}
+
+// A dialog on a thread of its own whose queue is full, and which waits in a send to the
+// Calc Manager: the other-basis amount, retried until it is posted, must not stop the
+// Calc Manager from serving that send, or neither thread goes on.
+TEST_F(CalcManagerTest, TheOtherBasisRetryServesTheDialogsSendMeanwhile) {
+  // 1 opened, 2 the send returned, 3 the amount arrived; shared with a thread that may hang
+  auto stage = std::make_shared<std::atomic<int>>(0);
+  std::thread owner([stage, calc = calc] {
+    MessageQueue queue(4);
+    CaseDialog d(calc);
+    d.open(startValues(val::TermCertain));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (d.controlText(cvid::PresentValue).empty() && std::chrono::steady_clock::now() < deadline)
+      queue.processPending();
+    *stage = 1;
+    while (postMessage(d.window(), msg::User + 0x0E01, 0, 0)) {
+    }  // the queue is full now
+    d.clearReplies();
+    d.commit(UM_CV_AMOUNT, "2000");
+    sleepMs(50);  // the Calc Manager is retrying the amount by now (too soon: the test only passes)
+    d.commitSent(UM_CV_ADJUST_OTHER, "$1.00");
+    *stage = 2;
+    while (!d.lastUpdate(cvid::AmountOther) && std::chrono::steady_clock::now() < deadline) queue.processPending();
+    if (d.lastUpdate(cvid::AmountOther)) *stage = 3;
+    d.close();
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (stage->load() < 2 && std::chrono::steady_clock::now() < deadline) sleepMs(1);
+  if (stage->load() < 2) {
+    owner.detach();
+    FAIL() << "the Calc Manager and the dialog wait for each other";
+  }
+  owner.join();
+  EXPECT_EQ(stage->load(), 3);
 }
 
 // A stand-in Print Manager on this thread: records the print requests it is sent.
