@@ -198,6 +198,50 @@ TEST(MessageQueue, SendWaitingForAThreadWhoseQueueGoesAwayIsAnsweredZero) {
   EXPECT_FALSE(isWindow(w));
 }
 
+TEST(MessageQueue, AWindowDestroyedFromAnotherThreadDropsWhatWasQueuedForIt) {
+  std::promise<std::pair<WindowHandle, MessageQueue*>> made;
+  Recorder rec;
+  std::atomic<bool> destroyedSeen{false};
+  std::thread owner([&] {
+    MessageQueue q(256);
+    registerClass("Recorder", recorderProc);
+    WindowSpec s;
+    s.parent = kObjectRoot;
+    s.className = "Recorder";
+    WindowHandle w = createWindow(s);
+    setWindowPtr(w, 0, &rec);
+    made.set_value({w, &q});
+    q.runLoop({kQuitLoop});
+    destroyedSeen = !isWindow(w);
+  });
+  auto [w, q] = made.get_future().get();
+  // Keep the owner busy so that the posts stay queued while the window goes.
+  std::promise<void> release, busy;
+  std::thread blocker([&, w = w] {
+    runOnWindowThread(w, [&]() -> MResult {
+      busy.set_value();
+      release.get_future().wait();
+      return 0;
+    });
+  });
+  busy.get_future().wait();
+  for (MParam i = 0; i < 200; ++i) ASSERT_TRUE(postMessage(w, kRecord, 0, i));
+  std::thread destroyer([w = w] { EXPECT_TRUE(destroyWindow(w)); });
+  while (isWindow(w) && q->pending() < 200) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the destroyer's send is queued
+  release.set_value();
+  blocker.join();
+  destroyer.join();  // served before the posts: sends come first
+  EXPECT_FALSE(isWindow(w));
+  EXPECT_FALSE(postMessage(w, kRecord, 0, 999));
+  EXPECT_EQ(sendMessage(w, kDouble, 4), 0u);
+  EXPECT_FALSE(destroyWindow(w));
+  while (!q->post(kQuitLoop)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  owner.join();
+  EXPECT_TRUE(destroyedSeen);
+  EXPECT_TRUE(rec.got.empty());  // what was still queued never reached the gone window
+}
+
 namespace {
 std::atomic<int> ticks{0};
 MResult tickProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
