@@ -203,6 +203,26 @@ TEST_F(QtViewTest, ADialogDismissedStraightFromAViewEventEndsItsModalLoop) {
   destroyWindow(modal);
 }
 
+TEST_F(QtViewTest, AModalDialogInsideAModalDialogReturnsFirstThenTheOuterOne) {
+  ExampleData innerData;
+  MResult innerCode = 0;
+  bool innerDoneFirst = false;
+  QTimer::singleShot(0, [&] {  // inside the outer dialog's loop
+    WindowHandle inner = loadDialog(kDesktop, dlg_, exampleDialogProc, exampleTemplate(), &innerData);
+    QTimer::singleShot(0, [&, inner] {
+      QTest::keyClick(view_.widgetOf(dialogItem(inner, kNoteField)), Qt::Key_Escape);
+    });
+    innerCode = processDialog(inner);
+    innerDoneFirst = !isDialogDismissed(dlg_);
+    destroyWindow(inner);
+    QTest::mouseClick(widget(kNoteField), Qt::LeftButton);
+    QTest::keyClick(widget(kNoteField), Qt::Key_Return);
+  });
+  EXPECT_EQ(processDialog(dlg_), kDidOk);
+  EXPECT_EQ(innerCode, kDidCancel);
+  EXPECT_TRUE(innerDoneFirst);
+}
+
 TEST_F(QtViewTest, AnotherThreadsPostWakesTheQtLoopWithoutPolling) {
   std::thread engine([this] {
     setDialogItemText(dlg_, kResultText, "from the engine");  // runs on the main thread
