@@ -82,7 +82,7 @@ void pressKey(Key k, Modifiers mods) { press(keyInput(k, mods)); }
 
 bool click(WindowHandle dialog, std::uint16_t id) {
   WindowHandle c = dialogItem(dialog, id);
-  if (!c) return false;
+  if (!c || !isWindowVisible(c) || !isWindowEnabled(c)) return false;  // nothing to click
   bool done = deliverClick(c) != 0 || isWindow(c);
   processPending();
   return done;

@@ -28,7 +28,9 @@ KeyInput charInput(char32_t ch, Modifiers mods = {});
 void typeText(std::string_view utf8);  // each character into the focus window
 void pressKey(Key key, Modifiers mods = {});
 void press(const KeyInput& key);        // down then up
-bool click(WindowHandle dialog, std::uint16_t id);   // a button, or the focus into a field
+// A button, or the focus into a field; false for a control the user cannot click (missing,
+// hidden or disabled), which then gets nothing.
+bool click(WindowHandle dialog, std::uint16_t id);
 bool focus(WindowHandle dialog, std::uint16_t id);   // as a click into the control would
 // Picks an item of a list as a user does: the list takes the focus and the item is selected.
 bool chooseItem(WindowHandle dialog, std::uint16_t id, std::size_t index);

@@ -186,7 +186,8 @@ TEST_F(ControlTest, CheckBoxTogglesAndRadioButtonsOfAGroupExcludeEachOther) {
   EXPECT_FALSE(pt::isChecked(dlg_, kRadioC));
   EXPECT_FALSE(pt::isChecked(dlg_, kCheck));  // other groups untouched
   enableWindow(item(kRadioA), false);
-  EXPECT_FALSE(pt::click(dlg_, kRadioA) && pt::isChecked(dlg_, kRadioA));
+  EXPECT_FALSE(pt::click(dlg_, kRadioA));  // a disabled button cannot be clicked
+  EXPECT_FALSE(pt::isChecked(dlg_, kRadioA));
 }
 
 TEST_F(ControlTest, SliderAndSpinButtonStayWithinTheirLimits) {
