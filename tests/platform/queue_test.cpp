@@ -10,6 +10,7 @@
 
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
+#include "platform/queue_probe.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 
@@ -227,8 +228,7 @@ TEST(MessageQueue, AWindowDestroyedFromAnotherThreadDropsWhatWasQueuedForIt) {
   busy.get_future().wait();
   for (MParam i = 0; i < 200; ++i) ASSERT_TRUE(postMessage(w, kRecord, 0, i));
   std::thread destroyer([w = w] { EXPECT_TRUE(destroyWindow(w)); });
-  while (isWindow(w) && q->pending() < 200) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the destroyer's send is queued
+  while (sendsWaitingFor(w) == 0) std::this_thread::yield();  // the destroyer's send is queued
   release.set_value();
   blocker.join();
   destroyer.join();  // served before the posts: sends come first
