@@ -285,16 +285,7 @@ CvResult CalcSession::choice(ControlId id, std::uint16_t value) {
       // the number of payments changed: the first changed payment is found again from its
       // date, not kept where the shorter schedule had cut it off
       SetAdjustIndex(c);
-      AllocPaymentArrays(c, sink_);
-      FillDiscounts(c, sink_);
-      FillPayments(c, sink_);
-      AllocSurvival(c, sink_);
-      FillPrimarySurvival(c, sink_);
-      FillJointSurvival(c, sink_);
-      FillDeathMonths(c, sink_);
-      SumAnnuity(c, sink_);
-      SumDeathBenefit(c, sink_);
-      tail();
+      fullChain(false);
       break;
     }
     case cvid::JointForm:
