@@ -294,7 +294,8 @@ void MessageQueue::setView(WindowView* view) { core_->view = view; }
 WindowView* MessageQueue::view() const { return core_->view; }
 
 namespace {
-bool postTo(const std::shared_ptr<QueueCore>& core, const QueueMessage& m) {
+// By value: once the message is in, its thread may end and free the queue that lent `core`.
+bool postTo(std::shared_ptr<QueueCore> core, const QueueMessage& m) {
   {
     std::lock_guard lock(core->mutex);
     if (!core->alive || core->posted.size() >= core->capacity) return false;
