@@ -104,6 +104,12 @@ ProgramResult runProgram(const ProgramOptions& options) {
     ownUser = openUserProfile(ec);
     ctx.userProfile = ownUser.get();
   }
+  std::unique_ptr<Clock> ownClock;
+  ctx.clock = options.clock;
+  if (!ctx.clock) {
+    ownClock = clockFromEnvironment();
+    ctx.clock = ownClock.get();
+  }
   if (options.changeDirectory) std::filesystem::current_path(ctx.programPath.parent_path(), ec);
   if (profile) writeProfileDefaults(*profile, ctx.userProfile);
 
