@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "datafile/posix_file.h"
-#include "platform/services/national_settings.h"
+#include "platform/services/user_profile.h"
 #include "platform/services/prev_instance.h"
 #include "shell/main_window_core.h"
 #include "shell/testing/headless_program.h"
