@@ -30,8 +30,17 @@ std::optional<PackedDate> parseIsoDate(const char* text) {
   return pack(static_cast<unsigned>(y), static_cast<unsigned>(m), static_cast<unsigned>(d));
 }
 
+TodayOverride readTodayOverride() {
+  TodayOverride o;
+  if (const char* env = std::getenv("PENSIRO_TODAY")) {
+    o.text = env;
+    o.date = parseIsoDate(env);
+  }
+  return o;
+}
+
 PackedDate readToday() {
-  if (auto over = parseIsoDate(std::getenv("PENSIRO_TODAY"))) return *over;
+  if (auto over = readTodayOverride().date) return *over;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

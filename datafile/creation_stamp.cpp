@@ -1,9 +1,9 @@
 #include "datafile/creation_stamp.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
+
+#include "calendar/today.h"
 
 namespace datafile {
 namespace {
@@ -25,13 +25,10 @@ CreationStamp currentCreationStamp() {
   std::tm tm{};
   localtime_r(&now, &tm);
   int y = tm.tm_year + 1900, m = tm.tm_mon + 1, d = tm.tm_mday;
-  if (const char* today = std::getenv("PENSIRO_TODAY")) {
-    int ty, tmo, td;
-    char tail;
-    if (std::sscanf(today, "%4d-%2d-%2d%c", &ty, &tmo, &td, &tail) == 3 &&
-        year_month_day(year{ty} / month{static_cast<unsigned>(tmo)} / td).ok()) {
-      y = ty, m = tmo, d = td;
-    }
+  if (const auto today = orv::calendar::readTodayOverride().date) {
+    y = static_cast<int>(orv::calendar::packedYear(*today));
+    m = static_cast<int>(orv::calendar::packedMonth(*today));
+    d = static_cast<int>(orv::calendar::packedDay(*today));
   }
   return makeCreationStamp(y, m, d, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec);
 }

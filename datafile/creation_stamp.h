@@ -12,7 +12,8 @@ struct CreationStamp {
 
 // Dates before 1980 give day 0; dates past the 16-bit range give 65535.
 CreationStamp makeCreationStamp(int year, int month, int day, int hour, int minute, int second);
-// The local date and time now; PENSIRO_TODAY=YYYY-MM-DD replaces the date for repeatable runs.
+// The local date and time now; PENSIRO_TODAY=YYYY-MM-DD replaces the date for repeatable runs
+// (read by the calendar library, with its rule).
 CreationStamp currentCreationStamp();
 // The calendar date of a stamp's day number.
 void stampDate(std::uint16_t usDate, int& year, int& month, int& day);

@@ -111,8 +111,6 @@ void registerControlClasses() {
     registerClass(controlClassName(ControlKind::Slider), sliderProc, 0, 2);
     registerClass(controlClassName(ControlKind::SpinButton), spinProc, 0, 2);
     registerClass("#dialog", dialogClassProc, 0, 2);
-    registerClass("#frame", defaultWindowProc, 0, 2);
-    registerClass("#object", defaultWindowProc, 0, 1);
   });
 }
 

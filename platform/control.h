@@ -26,7 +26,7 @@ enum class ControlKind {
 
 std::string_view controlClassName(ControlKind kind);
 bool controlKindOf(WindowHandle window, ControlKind& kind);  // false: not a control
-// Registers the control and dialog classes (done by the first MessageQueue).
+// Registers the control and dialog classes (done by the first dialog that is loaded).
 void registerControlClasses();
 
 // Style bits (low 16 bits of the style) by kind.
@@ -59,7 +59,6 @@ inline constexpr std::uint16_t kEntryDefaultLimit = 32;
 
 // Control messages.
 namespace msg {
-inline constexpr MsgId Click = 0x0100;              // a user's click (the view, testing)
 inline constexpr MsgId ButtonClick = 0x0120;        // press the button
 inline constexpr MsgId ButtonQueryCheck = 0x0124;   // 0, 1
 inline constexpr MsgId ButtonSetCheck = 0x0125;     // mp1 0, 1

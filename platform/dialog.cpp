@@ -2,6 +2,7 @@
 
 #include "platform/control_internal.h"
 #include "platform/font_info.h"
+#include "platform/input_hooks.h"
 #include "platform/message_queue.h"
 #include "platform/window_input.h"
 #include "platform/window_view.h"
@@ -138,6 +139,7 @@ MResult defaultDialogProc(WindowHandle dialog, MsgId m, MParam mp1, MParam mp2) 
 
 WindowHandle loadDialog(WindowHandle parent, WindowHandle owner, WindowProc proc,
                         const DialogTemplate& tmpl, void* data) {
+  registerControlClasses();
   WindowSpec spec;
   spec.parent = parent ? parent : kDesktop;
   spec.className = "#dialog";
@@ -240,6 +242,7 @@ std::atomic<WindowHandle> sysModal{0};
 
 bool setSystemModalWindow(WindowHandle window) {
   if (window && !isWindow(window)) return false;
+  setModalHook(&systemModalWindow);
   WindowHandle old = sysModal.exchange(window);
   if (old && old != window) notifyView(old, Change::Style);
   if (window) notifyView(window, Change::Style);

@@ -2,14 +2,34 @@
 
 #include <cctype>
 
+#include "platform/input_hooks.h"
 #include "platform/message_queue.h"
 #include "platform/window_input.h"
 #include "platform/window_internal.h"
 
 namespace platform {
+
+namespace detail {
+struct MenuState {
+  Menu menu;
+  AcceleratorTable accelerators;
+};
+}  // namespace detail
+
 using namespace detail;
 
 namespace {
+
+// On the window's own thread.
+MenuState& menusOf(Window& w) {
+  if (!w.menus) w.menus = {new MenuState, [](MenuState* s) { delete s; }};
+  return *w.menus;
+}
+
+std::optional<KeyCommand> acceleratorCommand(WindowHandle frame, const KeyInput& k) {
+  if (auto a = matchAccelerator(frame, k.flags, k.ch, k.vk)) return KeyCommand{a->command, a->sysCommand};
+  return std::nullopt;
+}
 
 int lower(std::uint16_t c) { return c < 128 ? std::tolower(c) : c; }
 
@@ -31,7 +51,7 @@ MenuItem* topOf(std::vector<MenuItem>& items, std::uint16_t id) {
 template <class F> bool withMenu(WindowHandle window, bool changes, F f) {
   return runOnWindowThread(window, [&]() -> MResult {
            auto w = findWindow(window);
-           if (!w || !f(w->menu)) return 0;
+           if (!w || !f(menusOf(*w).menu)) return 0;
            if (changes) notifyView(window, Change::Menu);
            return 1;
          }) != 0;
@@ -86,16 +106,17 @@ bool chooseMenuItem(WindowHandle window, std::uint16_t itemId) {
 }
 
 bool setAcceleratorTable(WindowHandle window, const AcceleratorTable& table) {
+  setAcceleratorHook(&acceleratorCommand);  // keys meet accelerators from now on
   return runOnWindowThread(window, [&]() -> MResult {
            auto w = findWindow(window);
-           return w ? (w->accelerators = table, 1) : 0;
+           return w ? (menusOf(*w).accelerators = table, 1) : 0;
          }) != 0;
 }
 
 AcceleratorTable acceleratorTableOf(WindowHandle window) {
   AcceleratorTable out;
   runOnWindowThread(window, [&]() -> MResult {
-    if (auto w = findWindow(window)) out = w->accelerators;
+    if (auto w = findWindow(window)) out = menusOf(*w).accelerators;
     return 0;
   });
   return out;

@@ -52,6 +52,7 @@ inline constexpr MsgId SetFocus = 0x000F;        // mp1 the other window, mp2 1 
 inline constexpr MsgId FocusChange = 0x0010;     // to the dialog: mp1 window losing, mp2 window gaining
 inline constexpr MsgId Activate = 0x000D;        // mp1 1 active / 0 inactive
 inline constexpr MsgId Char = 0x007A;            // key: see key:: and vk::
+inline constexpr MsgId Click = 0x0100;           // a user's click (the view, testing)
 inline constexpr MsgId MenuSelect = 0x0034;
 inline constexpr MsgId InitMenu = 0x0035;
 inline constexpr MsgId User = 0x1000;            // first message of the program

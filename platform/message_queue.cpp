@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/control.h"
 #include "platform/timer.h"
 #include "platform/window_internal.h"
 
@@ -180,7 +179,7 @@ MessageQueue::MessageQueue(std::size_t capacity) : core_(std::make_shared<QueueC
   core_->owner = std::this_thread::get_id();
   core_->queue = this;
   tlsCore = core_;
-  registerControlClasses();
+  registerBaseClasses();
 }
 
 MessageQueue::~MessageQueue() {

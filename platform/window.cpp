@@ -142,6 +142,16 @@ bool registerClass(std::string_view name, WindowProc proc, std::uint32_t classSt
   return true;
 }
 
+namespace detail {
+void registerBaseClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    registerClass("#frame", defaultWindowProc, 0, 2);
+    registerClass("#object", defaultWindowProc, 0, 1);
+  });
+}
+}  // namespace detail
+
 WindowHandle createWindow(const WindowSpec& spec) {
   auto core = currentCore();
   if (!core) return 0;

@@ -1,27 +1,37 @@
 #include "platform/window_input.h"
 
-#include "platform/control.h"
-#include "platform/dialog.h"
-#include "platform/menu.h"
+#include <atomic>
+
+#include "platform/input_hooks.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 
 namespace platform {
 
 namespace {
+std::atomic<detail::AcceleratorHook> acceleratorHook{nullptr};
+std::atomic<detail::ModalHook> modalHook{nullptr};
+
 // While a window is system-modal only it takes the user's input.
 bool blockedByModal(WindowHandle target) {
-  WindowHandle modal = systemModalWindow();
+  const detail::ModalHook hook = modalHook.load();
+  WindowHandle modal = hook ? hook() : 0;
   return modal && target && target != modal && !isChild(target, modal);
 }
 }  // namespace
+
+namespace detail {
+void setAcceleratorHook(AcceleratorHook hook) { acceleratorHook.store(hook); }
+void setModalHook(ModalHook hook) { modalHook.store(hook); }
+}  // namespace detail
 
 MResult deliverKey(const KeyInput& k) {
   WindowHandle focus = focusWindow();
   WindowHandle frame = focus ? frameOf(focus) : activeWindow();
   if (blockedByModal(focus ? focus : frame)) return 0;
   if (frame && !(k.flags & key::KeyUp)) {
-    if (auto a = matchAccelerator(frame, k.flags, k.ch, k.vk)) {
+    const detail::AcceleratorHook accelerator = acceleratorHook.load();
+    if (auto a = accelerator ? accelerator(frame, k) : std::nullopt) {
       postMessage(frame, a->sysCommand ? msg::SysCommand : msg::Command, a->command, cmdsrc::Accelerator);
       return 1;
     }

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/menu.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "platform/window_paint.h"
@@ -74,6 +73,7 @@ struct QueueCore {
 };
 
 struct ControlState;  // the default procedures' own data (entry text, list items ...)
+struct MenuState;     // the menu bar and accelerator table (menu.cpp)
 
 struct Window {
   WindowHandle handle = 0;
@@ -91,8 +91,7 @@ struct Window {
   Rect rect;
   std::vector<WindowHandle> children;
   std::unique_ptr<ControlState, void (*)(ControlState*)> control{nullptr, nullptr};
-  Menu menu;
-  AcceleratorTable accelerators;
+  std::unique_ptr<MenuState, void (*)(MenuState*)> menus{nullptr, nullptr};
   bool destroying = false;
   bool paintPending = false;
   std::vector<PaintOp> lastPaint;
@@ -106,6 +105,8 @@ bool onOwnerThread(const Window& w);
 MResult callProc(const std::shared_ptr<Window>& w, MsgId msg, MParam mp1, MParam mp2);
 void serveSent(SentMessage* s);
 void destroyThreadWindows(QueueCore& core);
+// The classes every thread may use ("#frame", "#object"); dialogs and controls register theirs.
+void registerBaseClasses();
 MResult dispatchQueued(const std::shared_ptr<Window>& w, const QueueMessage& m);
 
 }  // namespace platform::detail

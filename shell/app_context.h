@@ -13,6 +13,7 @@
 #include "datafile/file_io.h"
 #include "pensiro/shell_messages.h"
 #include "platform/message.h"
+#include "platform/services/clock.h"
 #include "platform/services/mutex.h"
 #include "platform/services/profile.h"
 #include "platform/services/shared_pool.h"
@@ -62,6 +63,7 @@ struct AppContext {
   std::filesystem::path programPath;
   platform::Profile* profile = nullptr;      // PENSIRO.INI
   platform::Profile* userProfile = nullptr;  // national settings; null: the defaults
+  const platform::Clock* clock = nullptr;    // today and the time of day, for every thread
   WindowHandle hwndMain = 0;
   WindowHandle hwndFrame = 0;
   std::array<std::atomic<WindowHandle>, kManagerCount> managers{};  // 0 until registered

@@ -11,7 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/services/beep.h"
-#include "platform/services/national_settings.h"
+#include "platform/services/user_profile.h"
 #include "platform/services/process_paths.h"
 #include "shell/manager_thread.h"
 #include "shell/packet_manager.h"

@@ -8,7 +8,7 @@
 
 #include "platform/message_queue.h"
 #include "platform/services/beep.h"
-#include "platform/services/national_settings.h"
+#include "platform/services/user_profile.h"
 #include "platform/services/prev_instance.h"
 #include "platform/services/process_paths.h"
 #include "platform/window.h"
@@ -25,8 +25,7 @@ constexpr char kApp[] = "ORVELL";
 
 void writeProfileDefaults(Profile& profile, const Profile* user) {
   if (!profile.querySize(kApp, "DatePref")) {
-    std::optional<std::string> iDate = user ? user->queryString(kNationalApp, "iDate") : std::nullopt;
-    const char pref = iDate && !iDate->empty() && (*iDate)[0] == '0' ? 'M' : 'D';
+    const char pref = nationalDayFirst(user) ? 'D' : 'M';
     profile.writeData(kApp, "DatePref", &pref, 1);
   }
   if (!profile.querySize(kApp, "ProvState")) {
@@ -103,6 +102,12 @@ ProgramResult runProgram(const ProgramOptions& options) {
   if (!ctx.userProfile) {
     ownUser = openUserProfile(ec);
     ctx.userProfile = ownUser.get();
+  }
+  std::unique_ptr<Clock> ownClock;
+  ctx.clock = options.clock;
+  if (!ctx.clock) {
+    ownClock = clockFromEnvironment();
+    ctx.clock = ownClock.get();
   }
   if (options.changeDirectory) std::filesystem::current_path(ctx.programPath.parent_path(), ec);
   if (profile) writeProfileDefaults(*profile, ctx.userProfile);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/services/clock.h"
 #include "platform/services/shared_pool.h"
 #include "platform/window.h"
 #include "shell/app_context.h"
@@ -18,6 +19,7 @@ struct ProgramOptions {
   std::filesystem::path programPath;         // empty: the running program's own file
   std::filesystem::path profilePath;         // empty: PENSIRO.INI beside the program
   platform::Profile* userProfile = nullptr;  // national settings; null: the user's profile
+  const platform::Clock* clock = nullptr;    // null: the system clock (PENSIRO_TODAY honoured)
   MessageBoxes* boxes = nullptr;             // where boxes go (required)
   DataFileOpener openDataFile;               // empty: the file itself, for update
   ShellObserver observer;

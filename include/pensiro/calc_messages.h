@@ -42,29 +42,6 @@ inline constexpr std::uint16_t UC_CV_ERROR = 0x1018;   // high 16 bits: field id
 inline constexpr std::uint16_t UC_CV_CLOSE = 0x101A;   // sent by the dialog; mp2: the dialog's window
 inline constexpr std::uint16_t UC_CV_UPDATE = 0x101B;  // high 16 bits: control id; mp2 by id
 
-// The Calc Manager's own recomputation steps (sent to itself, mp2: the case).
-inline constexpr std::uint32_t UM_CV_FILL_DEATH_MONTHS = 0x1123;
-inline constexpr std::uint32_t UM_CV_ALLOC_SURVIVAL = 0x1124;
-inline constexpr std::uint32_t UM_CV_SET_INTEREST = 0x1127;
-inline constexpr std::uint32_t UM_CV_SET_FREQUENCY = 0x1128;
-inline constexpr std::uint32_t UM_CV_FILL_PRIMARY_SURVIVAL = 0x1129;
-inline constexpr std::uint32_t UM_CV_FILL_JOINT_SURVIVAL = 0x112A;
-inline constexpr std::uint32_t UM_CV_SUM_TOTAL = 0x112B;
-inline constexpr std::uint32_t UM_CV_CONVERT_AMOUNT = 0x112D;
-inline constexpr std::uint32_t UM_CV_SUM_DEATH_BENEFIT = 0x1136;
-inline constexpr std::uint32_t UM_CV_ALLOC_MONTHS = 0x1137;
-inline constexpr std::uint32_t UM_CV_CONVERT_ADJUST = 0x1140;
-inline constexpr std::uint32_t UM_CV_SET_REFUND_FACTORS = 0x1141;
-inline constexpr std::uint32_t UM_CV_SET_FIRST_DISCOUNT = 0x1142;
-inline constexpr std::uint32_t UM_CV_SET_PAYMENT_COUNT = 0x1143;
-inline constexpr std::uint32_t UM_CV_SET_PRIMARY_AGES = 0x1144;
-inline constexpr std::uint32_t UM_CV_SET_JOINT_AGES = 0x1145;
-inline constexpr std::uint32_t UM_CV_ALLOC_PAYMENT_ARRAYS = 0x1146;
-inline constexpr std::uint32_t UM_CV_FILL_DISCOUNTS = 0x1147;
-inline constexpr std::uint32_t UM_CV_FILL_PAYMENTS = 0x1148;
-inline constexpr std::uint32_t UM_CV_SUM_ANNUITY = 0x114A;
-inline constexpr std::uint32_t UM_CV_SUM_REFUND = 0x114C;
-
 // Most cases the Calc Manager holds at once.
 inline constexpr int CV_MAX_CASES = 50;
 

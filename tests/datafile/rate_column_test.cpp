@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "datafile/rate_columns.h"
 #include "test_files.h"
@@ -126,6 +127,18 @@ TEST(CreationStampTest, DateAndTime) {
   int y, mo, d;
   stampDate(makeCreationStamp(2024, 2, 29, 0, 0, 0).usDate, y, mo, d);
   EXPECT_EQ(y * 10000 + mo * 100 + d, 20240229);
+}
+
+// Today's date follows the calendar's one rule for PENSIRO_TODAY (this test runs alone).
+TEST(CreationStampTest, TodayOverrideByTheCalendarsRule) {
+  int y, mo, d;
+  ::setenv("PENSIRO_TODAY", "2010-05-17", 1);
+  stampDate(currentCreationStamp().usDate, y, mo, d);
+  EXPECT_EQ(y * 10000 + mo * 100 + d, 20100517);
+  ::setenv("PENSIRO_TODAY", "1500-01-01", 1);  // outside the calendar's range: the clock's date
+  stampDate(currentCreationStamp().usDate, y, mo, d);
+  EXPECT_GE(y, 2024);
+  ::unsetenv("PENSIRO_TODAY");
 }
 
 }  // namespace

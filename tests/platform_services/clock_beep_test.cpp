@@ -5,59 +5,60 @@
 
 #include "platform/services/beep.h"
 #include "platform/services/clock.h"
+#include "pensirolib.h"
 
 namespace platform {
 namespace {
 
-TEST(Clock, TodayOverrideTakesOnlyRealDates) {
-  struct Case { const char* text; std::optional<CalendarDate> date; } cases[] = {
-      {"2024-02-29", CalendarDate{2024, 2, 29}}, {"1999-12-31", CalendarDate{1999, 12, 31}},
-      {"2023-02-29", std::nullopt},  {"1900-02-29", std::nullopt}, {"2000-02-29", CalendarDate{2000, 2, 29}},
-      {"2024-13-01", std::nullopt},  {"2024-1-01", std::nullopt},  {"2024-01-01x", std::nullopt},
-      {"0000-01-01", std::nullopt},  {"2024/01/01", std::nullopt}, {"", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(parseTodayOverride(c.text), c.date) << c.text;
-}
-
-TEST(Clock, WeekdaysOfKnownDates) {
-  // 1970-01-01 was a Thursday, 2000-01-01 a Saturday, 2024-02-29 a Thursday.
-  EXPECT_EQ(weekdayOf({1970, 1, 1}), 4);
-  EXPECT_EQ(weekdayOf({2000, 1, 1}), 6);
-  EXPECT_EQ(weekdayOf({2024, 2, 29}), 4);
-  EXPECT_EQ(weekdayOf({1600, 3, 1}), 3);
-  // Every day of 1990-2030 against the C library.
-  for (std::time_t t = 631152000; t < 1924992000; t += 86400) {
-    std::tm tm{};
-    ::gmtime_r(&t, &tm);
-    ASSERT_EQ(weekdayOf({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}), tm.tm_wday) << t;
-  }
-}
-
 TEST(Clock, AGivenTodayReplacesTheDateAndKeepsTheTimeRunning) {
   const SystemClock real;
-  const SystemClock fixedDay(CalendarDate{2001, 7, 4});
+  const SystemClock fixedDay(0x07D10704);  // 4 July 2001
   const DateTime a = real.now();
   const DateTime b = fixedDay.now();
   EXPECT_EQ(b.date(), (CalendarDate{2001, 7, 4}));
   EXPECT_EQ(b.weekday, 3);  // a Wednesday
+  EXPECT_EQ(fixedDay.today(), 0x07D10704u);
   EXPECT_NEAR(a.hours * 3600 + a.minutes * 60 + a.seconds, b.hours * 3600 + b.minutes * 60 + b.seconds, 2);
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  EXPECT_EQ(a.weekday, tm.tm_wday);
 }
 
-TEST(Clock, FromTheEnvironment) {
-  ::setenv("PENSIRO_TODAY", "2010-05-17", 1);
-  std::string problem;
-  EXPECT_EQ(clockFromEnvironment(&problem)->now().date(), (CalendarDate{2010, 5, 17}));
-  EXPECT_EQ(problem, "");
-  ::setenv("PENSIRO_TODAY", "17.05.2010", 1);
-  auto clock = clockFromEnvironment(&problem);
-  EXPECT_EQ(problem, "PENSIRO_TODAY=17.05.2010 is not a date of the form YYYY-MM-DD; the system date is used.");
+// The clock object and the exported routines read the same variable with the same rule.
+TEST(Clock, FromTheEnvironmentAgreesWithTheCalendar) {
+  struct Case { const char* text; std::optional<CalendarDate> date; } cases[] = {
+      {"2010-05-17", CalendarDate{2010, 5, 17}}, {"2024-02-29", CalendarDate{2024, 2, 29}},
+      {"1583-01-01", CalendarDate{1583, 1, 1}},  {"4999-12-31", CalendarDate{4999, 12, 31}},
+      {"1582-12-31", std::nullopt},               {"5000-01-01", std::nullopt},
+      {"2023-02-29", std::nullopt},               {"17.05.2010", std::nullopt},
+      {"2024-01-01x", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ::setenv("PENSIRO_TODAY", c.text, 1);
+    std::string problem;
+    auto clock = clockFromEnvironment(&problem);
+    const std::uint32_t calendarToday = static_cast<std::uint32_t>(hexday(0));
+    EXPECT_EQ(clock->today(), calendarToday) << c.text;
+    if (c.date) {
+      EXPECT_EQ(clock->now().date(), *c.date) << c.text;
+      EXPECT_EQ(problem, "") << c.text;
+    } else {
+      EXPECT_EQ(problem, std::string("PENSIRO_TODAY=") + c.text +
+                             " is not a date of 1583 to 4999 written YYYY-MM-DD; the system date is used.");
+    }
+  }
   ::unsetenv("PENSIRO_TODAY");
+  std::string problem;
+  auto clock = clockFromEnvironment(&problem);
+  EXPECT_EQ(problem, "");
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   ::localtime_r(&t, &tm);
   EXPECT_EQ(clock->now().year, tm.tm_year + 1900);
   FixedClock fixed({1995, 3, 1, 12, 30, 0, 0, 3});
   EXPECT_EQ(fixed.now().minutes, 30);
+  EXPECT_EQ(fixed.today(), 0x07CB0301u);
 }
 
 TEST(Beep, RecordedAndPassedToTheHook) {

@@ -1,4 +1,4 @@
-#include "platform/services/national_settings.h"
+#include "platform/services/user_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +97,46 @@ TEST(NationalSettings, TheUserFileOverridesTheLocaleKeyByKey) {
   const std::string text = testing::readText(file);
   EXPECT_NE(text.find("iLzero=0"), std::string::npos);
   EXPECT_EQ(text.find("iCurrency"), std::string::npos);
+}
+
+// What the program and the tools take from the one reader: the money digits a money text
+// can show (0-8; anything else is left to the default "2") and the date order, month first
+// only when "iDate" says "0" (a year-first or unknown order reads day first).
+TEST(NationalSettings, DigitsAndDateOrderFromLocaleAndOverrides) {
+  struct Case {
+    const char* name;
+    int fracDigits;
+    const char* dateFormat;
+    const char* file;  // the user's [PM_National] lines
+    const char* iDigits;
+    bool dayFirst;
+  };
+  const Case cases[] = {
+      {"en_US", 2, "%m/%d/%Y", "", "2", false},
+      {"en_GB", 2, "%d/%m/%y", "", "2", true},
+      {"ISO order", 2, "%Y-%m-%d", "", "2", true},
+      {"month names", 0, "%e %b %Y", "", "0", true},
+      {"no order found", 2, "%x", "", "2", true},
+      {"eight decimals", 8, "%m/%d/%y", "", "8", false},
+      {"nine decimals", 9, "%m/%d/%y", "", "<missing>", false},
+      {"no digits", -1, "%m/%d/%y", "", "<missing>", false},
+      {"file over locale", 2, "%m/%d/%Y", "iDigits=3\niDate=1\n", "3", true},
+      {"file picks month first", 2, "%d.%m.%Y", "iDate=0\n", "2", false},
+      {"file's own text", 2, "%d.%m.%Y", "iDigits=9\niDate=2\n", "9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "user.ini";
+    writeText(file, std::string("[PM_National]\n") + c.file);
+    LocaleFacts facts{"$", ".", ",", c.fracDigits, 1, 0, c.dateFormat, "%T", "", ""};
+    std::error_code ec;
+    auto p = openUserProfile(file, facts, ec);
+    ASSERT_TRUE(p) << ec.message();
+    EXPECT_EQ(p->queryString(kNationalApp, "iDigits").value_or("<missing>"), c.iDigits);
+    EXPECT_EQ(nationalDayFirst(p.get()), c.dayFirst);
+  }
+  EXPECT_TRUE(nationalDayFirst(nullptr));
 }
 
 TEST(NationalSettings, UserProfilePathFollowsTheEnvironment) {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "datafile/posix_file.h"
-#include "platform/services/national_settings.h"
+#include "platform/services/user_profile.h"
 #include "platform/services/prev_instance.h"
 #include "shell/main_window_core.h"
 #include "shell/testing/headless_program.h"
@@ -254,6 +254,32 @@ TEST(Program, APoolThatCannotBeReservedStopsTheStart) {
   EXPECT_EQ(runProgram(o).code, 1);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "The Main Program has not been able to create a shared memory pool!");
+}
+
+TEST(Program, HandsOneClockToTheContext) {
+  TempDir dir;
+  RecordedBoxes boxes;
+  ProgramOptions o = quickOptions(dir.path(), boxes, nullptr);
+  const FixedClock fixed({2001, 7, 4, 9, 0, 0, 0, 3});
+  const Clock* seen = nullptr;
+  o.clock = &fixed;
+  o.onRunning = [&](AppContext& ctx) {
+    seen = ctx.clock;
+    postMessage(ctx.hwndMain, UM_QUIT_LOOP, ctx.hwndMain, 0);
+  };
+  ASSERT_EQ(runProgram(o).code, 0);
+  EXPECT_EQ(seen, &fixed);
+
+  ::setenv("PENSIRO_TODAY", "2010-05-17", 1);  // this test runs in a process of its own
+  o.clock = nullptr;
+  PackedDate today = 0;
+  o.onRunning = [&](AppContext& ctx) {
+    today = ctx.clock ? ctx.clock->today() : 0;
+    postMessage(ctx.hwndMain, UM_QUIT_LOOP, ctx.hwndMain, 0);
+  };
+  ASSERT_EQ(runProgram(o).code, 0);
+  EXPECT_EQ(today, 0x07DA0511u) << "its own clock honours the override";
+  ::unsetenv("PENSIRO_TODAY");
 }
 
 TEST(Program, MissingProfileKeysGetDefaultsAndExistingOnesStay) {

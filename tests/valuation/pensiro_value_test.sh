@@ -25,6 +25,7 @@ has() {  # has NAME FILE LINE: the file holds exactly that line
 }
 
 export LC_ALL=C
+export ORVELLO_USER_INI=$work/user.ini  # none yet: the locale's settings alone
 expect term-certain 0 "$tool" --today 2000-01-01 --mode 0
 has term-certain out 'present_value: $50,197.76'
 has term-certain out 'pv_total: 50197.7555746395'
@@ -55,6 +56,23 @@ expect bad-national 2 "$tool" --national iColour=1
 expect national 0 "$tool" --today 2000-01-01 --mode 0 --national sCurrency=EUR --national iCurrency=3 \
   --national iDigits=0 'amount=1234.4'
 has national out 'amount: 1,234. EUR'
+
+# The user profile's national settings, as the program reads them; the options go over them.
+printf '[PM_National]\nsCurrency=EUR\niCurrency=3\niDigits=0\niDate=1\n' >"$work/user.ini"
+expect user-profile 0 "$tool" --today 2000-01-01 --mode 0 'amount=1234.4' 'commence=4/5/2000'
+has user-profile out 'amount: 1,234. EUR'
+has user-profile out 'first_payment: June 4, 2000'
+expect user-profile-options 0 "$tool" --today 2000-01-01 --mode 0 --national sCurrency=CHF --month-first \
+  'amount=1234.4' 'commence=4/5/2000'
+has user-profile-options out 'amount: 1,234. CHF'
+has user-profile-options out 'first_payment: May 5, 2000'
+rm "$work/user.ini"
+mkdir "$work/user.ini"
+expect unreadable-user-profile 2 "$tool" --today 2000-01-01 --mode 0
+grep -q "^pensiro-value: cannot read the user profile $work/user.ini: " "$work/err" ||
+  { echo "FAIL unreadable-user-profile: stderr"; cat "$work/err"; failures=$((failures + 1)); }
+rmdir "$work/user.ini"
+expect today-before-the-calendar 2 "$tool" --today 1500-01-01
 
 expect json 0 "$tool" --today 2000-01-01 --mode 0 --json
 has json out '  "payments": 60,'

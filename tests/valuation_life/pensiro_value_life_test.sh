@@ -10,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 export LC_ALL=C
+export ORVELLO_USER_INI=/nonexistent/user.ini  # the locale's settings alone
 
 "$dat" rates "$file" CAN82M --column 3 >"$work/m" || fail "no CAN82M column"
 "$dat" rates "$file" CAN82F --column 3 >"$work/f" || fail "no CAN82F column"

@@ -1,14 +1,19 @@
-// National money settings from the user's locale (LC_MONETARY).
+// The user's national settings, read as the program reads them: the locale (LC_MONETARY,
+// LC_TIME) with the user profile's [PM_National] section over it (ORVELLO_USER_INI).
 #pragma once
-#include "national_settings.h"
+#include <optional>
+#include <string>
+
+#include "valuation/national_settings.h"
 
 namespace pensiro_value {
 
-// Currency symbol, its place and spacing and the money digits from localeconv(); the
-// defaults ("$", first, no blank, 2 digits) where the locale gives none.
-orv::valuation::NationalSettings nationalFromLocale();
+struct UserNational {
+  orv::valuation::NationalSettings money;
+  bool dayFirst = true;  // the date order the program's "DatePref" starts from
+};
 
-// Whether the locale writes the day before the month in its date format (LC_TIME).
-bool localeDayFirst();
+// Nullopt with the reason in *problem when the user profile exists but cannot be read.
+std::optional<UserNational> readUserNational(std::string *problem);
 
 }  // namespace pensiro_value

@@ -14,7 +14,9 @@
 #include "csv.h"
 #include "datafile_rates.h"
 #include "locale_national.h"
+#include "calendar/today.h"
 #include "pensirolib.h"
+#include "platform/services/clock.h"
 #include "tool_case.h"
 
 namespace {
@@ -140,13 +142,8 @@ int runBatch(orv::valuation::RateSource &rates, const CaseOptions &options, cons
   return status;
 }
 
-bool validIsoDate(const std::string &s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-    if (s[i] < '0' || s[i] > '9') return false;
-  const int y = std::stoi(s.substr(0, 4)), m = std::stoi(s.substr(5, 2)), d = std::stoi(s.substr(8, 2));
-  return isdat(static_cast<unsigned short>(d), static_cast<unsigned short>(m), static_cast<unsigned short>(y)) != 0;
-}
+// The rule every reader of PENSIRO_TODAY applies, so a date taken here is the one used.
+bool validIsoDate(const std::string &s) { return orv::calendar::parseIsoDate(s.c_str()).has_value(); }
 
 }  // namespace
 
@@ -192,8 +189,14 @@ int main(int argc, char **argv) {
 
   CaseOptions options;
   options.mode = mode;
-  options.dayFirst = dayFirst ? true : monthFirst ? false : pensiro_value::localeDayFirst();
-  options.national = pensiro_value::nationalFromLocale();
+  std::string userProblem;
+  const auto user = pensiro_value::readUserNational(&userProblem);
+  if (!user) {
+    std::cerr << "pensiro-value: " << userProblem << "\n";
+    return 2;
+  }
+  options.dayFirst = dayFirst ? true : monthFirst ? false : user->dayFirst;
+  options.national = user->money;
   for (const std::string &kv : national) {
     std::string key, value;
     if (!splitSetting(kv, key, value) || !orv::valuation::setNationalKey(options.national, key, value)) {
@@ -203,7 +206,7 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  options.today = static_cast<orv::valuation::PackedDate>(hexday(0));
+  options.today = platform::clockFromEnvironment()->today();
 
   pensiro_value::DataFileRates rates(dat);
   options.sourceProblem = rates.problem();

@@ -1,11 +1,12 @@
-// The user profile and its national settings (application "PM_National"). The settings
-// come from the user's locale (LC_MONETARY for money, LC_TIME for dates and times); a
-// [PM_National] section of the user's INI file overrides them key by key. Values are
-// zero-terminated texts, as the readers expect:
+// The user profile and its national settings (application "PM_National"): the one reader of
+// the user's money and date settings, for the program and the headless tools alike. The
+// settings come from the user's locale (LC_MONETARY for money, LC_TIME for dates and
+// times); a [PM_National] section of the user's INI file overrides them key by key. Values
+// are zero-terminated texts, as the readers expect:
 //   sCurrency  currency symbol            (locale's currency_symbol)
 //   sDecimal   money decimal point        (mon_decimal_point)
 //   sThousand  money thousands separator  (mon_thousands_sep)
-//   iDigits    decimals of money, "2"     (frac_digits)
+//   iDigits    decimals of money, "2"     (frac_digits, when 0-8: what a money text shows)
 //   iCurrency  "0" symbol first, "1" symbol after, "2" first with a blank, "3" after
 //              with a blank               (p_cs_precedes, p_sep_by_space)
 //   iLzero     "1": a zero before the decimal point of amounts below one (always so here)
@@ -48,5 +49,10 @@ std::filesystem::path userProfilePath();
 std::unique_ptr<Profile> openUserProfile(std::error_code& ec);
 std::unique_ptr<Profile> openUserProfile(const std::filesystem::path& file, const LocaleFacts& facts,
                                          std::error_code& ec);
+
+// The date order of the national settings: month before day only when "iDate" is there and
+// begins with "0"; day first otherwise (no profile, no "iDate", or year first). The
+// program's "DatePref" starts from this.
+bool nationalDayFirst(const Profile* user);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/services/national_settings.h"
+#include "platform/services/user_profile.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -91,7 +91,7 @@ std::map<std::string, Bytes> nationalSettingsFrom(const LocaleFacts& f) {
   if (!f.currencySymbol.empty()) out["sCurrency"] = text(f.currencySymbol);
   if (!f.monDecimalPoint.empty()) out["sDecimal"] = text(f.monDecimalPoint);
   if (!f.monThousandsSep.empty()) out["sThousand"] = text(f.monThousandsSep);
-  if (f.fracDigits >= 0 && f.fracDigits <= 9) out["iDigits"] = text(std::to_string(f.fracDigits));
+  if (f.fracDigits >= 0 && f.fracDigits <= 8) out["iDigits"] = text(std::to_string(f.fracDigits));
   if (f.csPrecedes >= 0 && f.sepBySpace >= 0) {
     // A separating blank of either kind (1: symbol and amount, 2: symbol and sign) counts.
     const bool blank = f.sepBySpace != 0;
@@ -140,6 +140,11 @@ std::unique_ptr<Profile> openUserProfile(const std::filesystem::path& file, cons
   profile->setFallback(kNationalApp, nationalSettingsFrom(facts));
   profile->markStringApp(kNationalApp);
   return profile;
+}
+
+bool nationalDayFirst(const Profile* user) {
+  const std::optional<std::string> iDate = user ? user->queryString(kNationalApp, "iDate") : std::nullopt;
+  return !(iDate && !iDate->empty() && (*iDate)[0] == '0');
 }
 
 std::unique_ptr<Profile> openUserProfile(std::error_code& ec) {
