@@ -74,7 +74,11 @@ bool isArchived(const std::filesystem::path& file, const struct stat& st) {
 bool isArchived(const std::filesystem::path& path) {
   std::error_code ec;
   const PinnedEntry file = PinnedEntry::open(path, ec);
-  if (ec || !file.isRegular()) return false;
+  return !ec && isArchived(file);
+}
+
+bool isArchived(const PinnedEntry& file) {
+  if (!file.isRegular()) return false;
   char value[64];
   const ssize_t n = ::getxattr(file.selfPath().c_str(), kBackupMarkAttribute, value, sizeof value);
   if (n <= 0) return true;

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class PinnedEntry;
+
 inline constexpr const char* kBackupMarkAttribute = "user.orvello.backup";
 // Set beside the owner write bit while marking lends it to a read-only file (the sticky
 // bit, which means nothing on a regular file here). A file that still has both after a
@@ -20,6 +22,8 @@ inline constexpr mode_t kLentMarker = S_ISVTX;
 bool isArchived(const std::filesystem::path& file);
 // Same, for a file already examined with lstat (the search's entries).
 bool isArchived(const std::filesystem::path& file, const struct stat& st);
+// Same, for a file held open (pinned_entry.h).
+bool isArchived(const PinnedEntry& file);
 
 // Marks the file as backed up. Fails with operation_not_supported on a file system without
 // user extended attributes; a read-only file of the user's own is marked all the same.

@@ -214,7 +214,7 @@ std::error_code queryFileInfo(const std::filesystem::path& path, FileInfo& info)
   info.created = birth ? FileTime{static_cast<std::time_t>(sx.stx_btime.tv_sec)} : info.written;
   std::uint32_t a = kindOf(entry.name(), st);
   if (!entry.isLink() && isReadOnly(st, entry.selfPath().c_str(), 0)) a |= attr::ReadOnly;
-  if (S_ISREG(st.st_mode) && isArchived(path)) a |= attr::Archived;
+  if (isArchived(entry)) a |= attr::Archived;
   info.attributes = a;
   info.device = st.st_dev;
   return {};
