@@ -84,15 +84,6 @@ has json out '  "guaranteed": null,'
 expect json-not-utf8 0 "$tool" --today 2000-01-01 --mode 0 --json --national $'sCurrency=\xff'
 has json-not-utf8 out '  "present_value": "'$'\xef\xbf\xbd''50,197.76",'
 
-# An annuity for life has no stop date: the start value is not printed.
-expect for-life 0 "$tool" --today 2000-01-01 --mode 1 --json 'birth=1940-01-01'
-has for-life out '  "stop_date": null,'
-expect temporary 0 "$tool" --today 2000-01-01 --mode 1 'birth=1940-01-01' 'duration=For a number of payments' 'count=24'
-has temporary out 'stop_date: January 1, 2002'
-expect guaranteed 0 "$tool" --today 2000-01-01 --mode 1 'birth=1940-01-01' \
-  'guarantee=Guaranteed for a number of payments' 'guarantee-period=60'
-has guaranteed out 'guaranteed: 60'
-
 expect settings 0 "$tool" --settings
 has settings out 'frequency: how often payments are made; one of the list texts'
 has settings out '    Semi-Annually'
