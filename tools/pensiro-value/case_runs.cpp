@@ -15,14 +15,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-bool splitSetting(const std::string &arg, std::string &key, std::string &value) {
-  const auto eq = arg.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  key = arg.substr(0, eq);
-  value = arg.substr(eq + 1);
-  return true;
-}
-
 std::string errorLine(const EntryError &e) { return e.setting + ": " + e.title + ": " + e.message; }
 
 void printErrors(const ToolCase &tc) {
@@ -36,6 +28,14 @@ std::vector<OutputValue> answer(const ToolCase &tc) {
 }
 
 }  // namespace
+
+bool splitSetting(const std::string &arg, std::string &key, std::string &value) {
+  const auto eq = arg.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  key = arg.substr(0, eq);
+  value = arg.substr(eq + 1);
+  return true;
+}
 
 int runOne(orv::valuation::RateSource &rates, const CaseOptions &options, const std::vector<std::string> &settings,
            bool json) {

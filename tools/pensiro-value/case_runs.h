@@ -9,6 +9,9 @@
 
 namespace pensiro_value {
 
+// "KEY=VALUE" split at its first "="; false without one or without a key.
+bool splitSetting(const std::string &arg, std::string &key, std::string &value);
+
 int runOne(orv::valuation::RateSource &rates, const CaseOptions &options, const std::vector<std::string> &settings,
            bool json);
 int runBatch(orv::valuation::RateSource &rates, const CaseOptions &options, const std::string &path, bool json);

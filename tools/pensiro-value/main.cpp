@@ -28,14 +28,6 @@ std::string besideExecutable(const std::string &name) {
   return dir.substr(0, dir.find_last_of('/') + 1) + name;
 }
 
-bool splitSetting(const std::string &arg, std::string &key, std::string &value) {
-  const auto eq = arg.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  key = arg.substr(0, eq);
-  value = arg.substr(eq + 1);
-  return true;
-}
-
 bool validIsoDate(const std::string &s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
@@ -95,7 +87,7 @@ int main(int argc, char **argv) {
   options.national = pensiro_value::nationalFromLocale();
   for (const std::string &kv : national) {
     std::string key, value;
-    if (!splitSetting(kv, key, value) || !orv::valuation::setNationalKey(options.national, key, value)) {
+    if (!pensiro_value::splitSetting(kv, key, value) || !orv::valuation::setNationalKey(options.national, key, value)) {
       std::cerr << "pensiro-value: --national: expected KEY=VALUE with KEY one of sCurrency, sDecimal, sThousand, "
                    "iDigits, iLzero, iCurrency, got "
                 << quoted(kv) << "\n";
