@@ -22,9 +22,10 @@ std::string markFor(const struct stat& st) {
 std::error_code lastError() { return {errno, std::system_category()}; }
 
 // The owner's own read-only regular file carries the lending marker only while we hold
-// its write bit: the bit and the marker come and go in one mode change each.
+// its write bit: the bit and the marker come and go in one mode change each. The
+// administrator writes without lending, so never has anything to take back.
 bool isLent(const struct stat& st) {
-  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & kLentMarker) &&
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::geteuid() != 0 && (st.st_mode & kLentMarker) &&
          (st.st_mode & S_IWUSR);
 }
 

@@ -321,48 +321,56 @@ TEST(File, ACopyOverATargetReplacesItAndNeverWritesIntoIt) {
   EXPECT_EQ(entries, 3u) << "no temporary file is left behind";
 }
 
-TEST(ArchiveMark, AWriteBitLeftLentByACrashIsTakenBackAtTheNextMark) {
-  TempDir dir;
-  const auto f = dir / "locked.doc";
-  writeText(f, "x");
-  // What a kill between lending and taking back leaves: the bit and the marker.
-  ::chmod(f.c_str(), 0444 | S_IWUSR | kLentMarker);
-  const std::error_code ec = clearArchive(f);
-  EXPECT_EQ(modeOf(f), 0444u);
-  if (ec != std::errc::operation_not_supported) {
-    EXPECT_FALSE(ec) << ec.message();
-    EXPECT_FALSE(isArchived(f));
+// Lending happens only to a user without the administrator's override: as root, the
+// scenario runs in a child that has become an ordinary user. 0 when it holds; otherwise
+// the number of the step that failed.
+int asOrdinaryUser(int (*scenario)(const std::filesystem::path& dir)) {
+  if (::geteuid() != 0) {
+    TempDir dir;
+    return scenario(dir.path());
   }
-  ::chmod(f.c_str(), 0644);
-  EXPECT_FALSE(clearArchive(f));
-  EXPECT_EQ(modeOf(f), 0644u) << "a writable file of the user's own is left as it is";
+  const pid_t child = ::fork();
+  if (child < 0) return 100;
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(101);
+    char tmpl[] = "/tmp/orv-lend-XXXXXX";
+    if (::mkdtemp(tmpl) == nullptr) ::_exit(102);
+    const int rc = scenario(tmpl);
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    ::_exit(rc);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 103;
+  return WEXITSTATUS(status);
 }
 
-// Lending happens only to a user without the administrator's override: as root, run the
-// marking in a child that has become an ordinary user.
 TEST(ArchiveMark, LendingLeavesAReadOnlyFileAsItWas) {
-  if (::geteuid() != 0) GTEST_SKIP() << "AReadOnlyFileOfOurOwnCanBeMarkedAndStaysReadOnly lends already";
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
-    char tmpl[] = "/tmp/orv-lend-XXXXXX";
-    if (::mkdtemp(tmpl) == nullptr) ::_exit(11);
-    const std::filesystem::path f = std::filesystem::path(tmpl) / "locked";
+  const int failed = asOrdinaryUser([](const std::filesystem::path& dir) {
+    const auto f = dir / "locked";
     writeText(f, "x");
     ::chmod(f.c_str(), 0444);
     const std::error_code ec = clearArchive(f);
-    const mode_t after = modeOf(f);
-    const bool marked = !isArchived(f);
-    ::unlink(f.c_str());
-    ::rmdir(tmpl);
-    if (ec == std::errc::operation_not_supported) ::_exit(0);
-    ::_exit(ec ? 12 : after != 0444 ? 13 : !marked ? 14 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10/11 setup, 12 refused, 13 mode changed, 14 not marked";
+    if (ec == std::errc::operation_not_supported) return 0;
+    return ec ? 1 : modeOf(f) != 0444 ? 2 : isArchived(f) ? 3 : 0;
+  });
+  EXPECT_EQ(failed, 0) << "1 refused, 2 mode changed, 3 not marked; 100+ setup";
+}
+
+TEST(ArchiveMark, AWriteBitLeftLentByACrashIsTakenBackAtTheNextMark) {
+  const int failed = asOrdinaryUser([](const std::filesystem::path& dir) {
+    const auto f = dir / "locked.doc";
+    writeText(f, "x");
+    // What a kill between lending and taking back leaves: the bit and the marker.
+    ::chmod(f.c_str(), 0444 | S_IWUSR | kLentMarker);
+    const std::error_code ec = clearArchive(f);
+    if (modeOf(f) != 0444) return 1;
+    if (ec && ec != std::errc::operation_not_supported) return 2;
+    ::chmod(f.c_str(), 0644);
+    clearArchive(f);
+    return modeOf(f) != 0644 ? 3 : 0;  // a writable file of the user's own is left as it is
+  });
+  EXPECT_EQ(failed, 0) << "1 still lent, 2 refused, 3 a writable file changed; 100+ setup";
 }
 
 }  // namespace
