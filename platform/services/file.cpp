@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 
 #include "platform/services/archive_mark.h"
+#include "platform/services/pinned_entry.h"
 
 namespace platform {
 namespace {
@@ -15,6 +17,43 @@ namespace {
 std::error_code lastError() { return {errno, std::system_category()}; }
 
 FileTime fromTimespec(const timespec& t) { return FileTime{t.tv_sec}; }
+
+// Read-only: the owner's own file without its write bit, or one this user may not write.
+// accessPath names the file itself; a link's target is never asked.
+bool isReadOnly(const struct stat& st, const char* accessPath, int flags) {
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
+  if (st.st_uid == ::geteuid() && !(st.st_mode & S_IWUSR)) return true;
+  return ::faccessat(AT_FDCWD, accessPath, W_OK, AT_EACCESS | flags) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+// Copies the open source into the open target; false with errno set on a failure.
+bool copyContents(int from, int to) {
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      done += w;
+    }
+  }
+}
+
+// A new file beside the target, named so that no search of ours takes it for the user's.
+int createTemporary(int dir, const std::string& name, std::string& tempName) {
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName = "." + name + ".orvello-copy-" + std::to_string(seed() % 1000000000u);
+    const int fd = ::openat(dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 }  // namespace
 
@@ -139,47 +178,61 @@ DateTime FileTime::local() const {
   return t;
 }
 
-std::uint32_t attributesOf(const std::filesystem::path& path, const struct stat& st) {
+namespace {
+
+// Hidden, Directory and System, from the name and the entry's own lstat.
+std::uint32_t kindOf(const std::string& name, const struct stat& st) {
   std::uint32_t a = attr::Normal;
-  const std::string name = path.filename().string();
   if (!name.empty() && name[0] == '.') a |= attr::Hidden;
   if (S_ISDIR(st.st_mode)) a |= attr::Directory;
   else if (!S_ISREG(st.st_mode)) a |= attr::System;
+  return a;
+}
+
+}  // namespace
+
+std::uint32_t attributesOf(const std::filesystem::path& path, const struct stat& st) {
+  std::uint32_t a = kindOf(path.filename().string(), st);
   // Read-only: the owner's own file without its write bit (so also for an administrator,
   // who could write it anyway), or a file this user may not write.
-  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-    const bool ownNoWrite = st.st_uid == ::geteuid() && !(st.st_mode & S_IWUSR);
-    if (ownNoWrite || (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
-                       (errno == EACCES || errno == EROFS)))
-      a |= attr::ReadOnly;
-  }
+  if (isReadOnly(st, path.c_str(), AT_SYMLINK_NOFOLLOW)) a |= attr::ReadOnly;
   if (S_ISREG(st.st_mode) && isArchived(path, st)) a |= attr::Archived;
   return a;
 }
 
 std::error_code queryFileInfo(const std::filesystem::path& path, FileInfo& info) {
+  std::error_code ec;
+  const PinnedEntry entry = PinnedEntry::open(path, ec);
+  if (ec) return ec;
+  const struct stat& st = entry.status();
   struct statx sx{};
-  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
-    return lastError();
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) return lastError();
+  const bool birth = ::statx(entry.folder(), entry.name().c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 &&
+                     (sx.stx_mask & STATX_BTIME) && sx.stx_ino == st.st_ino;
   info.size = static_cast<std::uint64_t>(st.st_size);
   info.written = fromTimespec(st.st_mtim);
   info.accessed = fromTimespec(st.st_atim);
-  info.created = (sx.stx_mask & STATX_BTIME) ? FileTime{static_cast<std::time_t>(sx.stx_btime.tv_sec)}
-                                             : info.written;
-  info.attributes = attributesOf(path, st);
+  info.created = birth ? FileTime{static_cast<std::time_t>(sx.stx_btime.tv_sec)} : info.written;
+  std::uint32_t a = kindOf(entry.name(), st);
+  if (!entry.isLink() && isReadOnly(st, entry.selfPath().c_str(), 0)) a |= attr::ReadOnly;
+  if (isArchived(entry)) a |= attr::Archived;
+  info.attributes = a;
   info.device = st.st_dev;
   return {};
 }
 
 std::error_code deleteFile(const std::filesystem::path& path, bool evenReadOnly) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) return lastError();
+  std::error_code ec;
+  const PinnedEntry entry = PinnedEntry::open(path, ec);
+  if (ec) return ec;
+  const struct stat& st = entry.status();
   if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-  if (!evenReadOnly && (attributesOf(path, st) & attr::ReadOnly))
+  // A link is removed as a link; its target is neither asked nor touched.
+  if (!evenReadOnly && !entry.isLink() && isReadOnly(st, entry.selfPath().c_str(), 0))
     return std::make_error_code(std::errc::permission_denied);
-  if (::unlink(path.c_str()) != 0) return lastError();
+  // The name must still be the file just checked. unlinkat never follows a link, and
+  // whoever could swap the entry after this could remove it as well.
+  if (!entry.stillNamed()) return std::make_error_code(std::errc::resource_unavailable_try_again);
+  if (::unlinkat(entry.folder(), entry.name().c_str(), 0) != 0) return lastError();
   return {};
 }
 
@@ -198,13 +251,61 @@ std::error_code moveFile(const std::filesystem::path& from, const std::filesyste
 std::error_code copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
                          bool replaceExisting) {
   std::error_code ec;
-  const auto opt = replaceExisting ? std::filesystem::copy_options::overwrite_existing
-                                   : std::filesystem::copy_options::none;
-  if (!std::filesystem::copy_file(from, to, opt, ec) && !ec)
-    ec = std::make_error_code(std::errc::file_exists);
+  const PinnedEntry source = PinnedEntry::open(from, ec);
   if (ec) return ec;
-  setArchive(to);  // a copy over a marked target must not inherit the mark
-  return {};
+  if (source.isLink()) return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  if (!source.isRegular()) return std::make_error_code(std::errc::invalid_argument);
+  const int in = ::open(source.selfPath().c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return lastError();
+  const PinnedEntry target = PinnedEntry::open(to, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    ::close(in);
+    return ec;
+  }
+  if (!ec) {
+    const std::error_code refused = !replaceExisting         ? std::make_error_code(std::errc::file_exists)
+                                    : target.isLink()         ? std::make_error_code(std::errc::too_many_symbolic_link_levels)
+                                    : S_ISDIR(target.status().st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                    : !target.isRegular()     ? std::make_error_code(std::errc::invalid_argument)
+                                                              : std::error_code{};
+    if (refused) {
+      ::close(in);
+      return refused;
+    }
+  }
+  // Written beside the target and renamed over it: a link put in its place is replaced,
+  // never written through, and a failure midway leaves the old target whole.
+  const std::filesystem::path folderPath = to.has_parent_path() ? to.parent_path() : ".";
+  const int dir = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    ec = lastError();
+    ::close(in);
+    return ec;
+  }
+  const std::string name = to.filename().string();
+  std::string temp;
+  const int out = createTemporary(dir, name, temp);
+  bool ok = out >= 0 && copyContents(in, out) && ::fchmod(out, source.status().st_mode & 0777) == 0 &&
+            ::fsync(out) == 0;
+  ec = ok ? std::error_code{} : lastError();
+  if (out >= 0 && ::close(out) != 0 && ok) {
+    ok = false;
+    ec = lastError();
+  }
+  ::close(in);
+  if (ok) {
+    int rc = replaceExisting ? ::renameat(dir, temp.c_str(), dir, name.c_str())
+                             : ::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && !replaceExisting && (errno == EINVAL || errno == ENOSYS)) {
+      // No no-replace rename here: a link to the new name never replaces either.
+      rc = ::linkat(dir, temp.c_str(), dir, name.c_str(), 0);
+      if (rc == 0) ::unlinkat(dir, temp.c_str(), 0);
+    }
+    if (rc != 0) ec = lastError();
+  }
+  if (ec && out >= 0) ::unlinkat(dir, temp.c_str(), 0);
+  ::close(dir);
+  return ec;  // the copy is a new file: it has no backup mark
 }
 
 std::error_code createDir(const std::filesystem::path& path) {
@@ -218,15 +319,15 @@ std::error_code removeDir(const std::filesystem::path& path) {
 }
 
 std::error_code setReadOnly(const std::filesystem::path& path, bool readOnly) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return lastError();
-  mode_t mode = st.st_mode & 07777;
+  std::error_code ec;
+  const PinnedEntry entry = PinnedEntry::open(path, ec);
+  if (ec) return ec;
+  mode_t mode = entry.status().st_mode & 07777;
   if (readOnly)
     mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
   else
     mode |= S_IWUSR;  // the user's own write permission; group and others stay as they were
-  if (::chmod(path.c_str(), mode) != 0) return lastError();
-  return {};
+  return entry.setMode(mode);  // refuses a link
 }
 
 }  // namespace platform

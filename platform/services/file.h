@@ -1,5 +1,7 @@
 // Files: open, read, write, seek, flush and close, and the operations on whole files.
-// Errors come back as std::error_code (errno values); nothing throws.
+// Errors come back as std::error_code (errno values); nothing throws. The operations on
+// whole files hold the entry by descriptor (pinned_entry.h): each check and its action
+// apply to the same file, and a symbolic link is never followed.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -76,17 +78,21 @@ std::error_code queryFileInfo(const std::filesystem::path& path, FileInfo& info)
 std::uint32_t attributesOf(const std::filesystem::path& path, const struct stat& st);
 
 // Not a directory; a read-only file only when asked, so that marking a file read-only
-// still protects it from the bulk deletions of the file tools.
+// still protects it from the bulk deletions of the file tools. A link is removed as a
+// link. resource_unavailable_try_again when the name changed while it was checked.
 std::error_code deleteFile(const std::filesystem::path& path, bool evenReadOnly = false);
 // A rename that never replaces an existing target and never crosses file systems.
 std::error_code moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
-// Copies contents and permissions; an existing target is replaced only when asked.
-// The copy needs backing up, as any new file.
+// Copies contents and permissions; an existing target is replaced only when asked. The
+// copy is written beside the target and renamed over it, so a failure leaves the old
+// target whole and a link in its place is replaced, never written through; a link as
+// the source or an existing target is refused (too_many_symbolic_link_levels). The copy
+// is a new file (ours, no backup mark): it needs backing up, as any new file.
 std::error_code copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
                          bool replaceExisting);
 std::error_code createDir(const std::filesystem::path& path);
 std::error_code removeDir(const std::filesystem::path& path);  // an empty directory
-// Sets or clears the user's write permission.
+// Sets or clears the user's write permission; refuses a link.
 std::error_code setReadOnly(const std::filesystem::path& path, bool readOnly);
 
 }  // namespace platform

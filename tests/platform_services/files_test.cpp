@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/services/archive_mark.h"
 #include "platform/services/directory_search.h"
 #include "platform/services/file.h"
+#include "platform/services/pinned_entry.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -235,6 +237,140 @@ TEST(File, ReadOnlyIsTheWriteBit) {
   ASSERT_FALSE(queryFileInfo(f, info));
   EXPECT_EQ(info.attributes & attr::ReadOnly, 0u);
   EXPECT_EQ(info.size, 1u);
+}
+
+mode_t modeOf(const std::filesystem::path& p) {
+  struct stat st{};
+  ::lstat(p.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+bool hasMark(const std::filesystem::path& p) {
+  char v[64];
+  return ::getxattr(p.c_str(), kBackupMarkAttribute, v, sizeof v) > 0;
+}
+
+// A link put where a file was: no service acts on the file outside the folder.
+class LinkInPlace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeText(outside / "target", "outside");
+    ::chmod((outside / "target").c_str(), 0644);
+    writeText(dir / "source", "copied");
+    std::filesystem::create_symlink(outside / "target", dir / "f");
+  }
+  void expectOutsideUntouched(const char* what) {
+    EXPECT_EQ(readText(outside / "target"), "outside") << what;
+    EXPECT_EQ(modeOf(outside / "target"), 0644u) << what;
+    EXPECT_FALSE(hasMark(outside / "target")) << what;
+  }
+  TempDir dir, outside;
+};
+
+TEST_F(LinkInPlace, IsRefusedAndNeverFollowed) {
+  const auto link = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  EXPECT_EQ(setReadOnly(dir / "f", true), link);
+  expectOutsideUntouched("setReadOnly");
+  EXPECT_EQ(clearArchive(dir / "f"), link);
+  EXPECT_EQ(setArchive(dir / "f"), link);
+  expectOutsideUntouched("archive mark");
+  EXPECT_FALSE(isArchived(dir / "f"));
+  EXPECT_EQ(copyFile(dir / "source", dir / "f", true), link);
+  EXPECT_EQ(copyFile(dir / "source", dir / "f", false), std::errc::file_exists);
+  expectOutsideUntouched("copy onto the link");
+  EXPECT_EQ(copyFile(dir / "f", dir / "copy", false), link) << "nor is a link copied from";
+  EXPECT_FALSE(std::filesystem::exists(dir / "copy"));
+
+  ::chmod((outside / "target").c_str(), 0444);
+  FileInfo info;
+  ASSERT_FALSE(queryFileInfo(dir / "f", info));
+  EXPECT_EQ(info.attributes, attr::System) << "the link's own attributes, not the target's";
+  EXPECT_FALSE(deleteFile(dir / "f")) << "a link to a read-only file is itself no read-only file";
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "f"));
+  EXPECT_EQ(readText(outside / "target"), "outside");
+}
+
+TEST_F(LinkInPlace, APinnedFileStaysTheFileWhenItsNameIsSwapped) {
+  writeText(dir / "mine", "mine");
+  std::filesystem::create_hard_link(dir / "mine", dir / "kept");
+  std::error_code ec;
+  const PinnedEntry entry = PinnedEntry::open(dir / "mine", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  EXPECT_TRUE(entry.stillNamed());
+  std::filesystem::rename(dir / "f", dir / "mine");  // the swap, after the check
+  EXPECT_FALSE(entry.stillNamed()) << "so deleteFile unlinks nothing";
+  ASSERT_FALSE(entry.setMode(0400));
+  EXPECT_EQ(modeOf(dir / "kept"), 0400u) << "the change reached the pinned file";
+  expectOutsideUntouched("change through the pin");
+}
+
+TEST(File, ACopyOverATargetReplacesItAndNeverWritesIntoIt) {
+  TempDir dir;
+  writeText(dir / "new", "new contents");
+  ::chmod((dir / "new").c_str(), 0640);
+  writeText(dir / "old", "old");
+  std::filesystem::create_hard_link(dir / "old", dir / "other-name");
+  ASSERT_FALSE(copyFile(dir / "new", dir / "old", true));
+  EXPECT_EQ(readText(dir / "old"), "new contents");
+  EXPECT_EQ(modeOf(dir / "old"), 0640u);
+  EXPECT_EQ(readText(dir / "other-name"), "old") << "a second name of the old file keeps it";
+  EXPECT_EQ(copyFile(dir / "new", dir / "none" / "x", true), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(copyFile(dir / "new", dir.path(), true), std::errc::is_a_directory) << "a folder as the target";
+  std::size_t entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists();
+  EXPECT_EQ(entries, 3u) << "no temporary file is left behind";
+}
+
+// Lending happens only to a user without the administrator's override: as root, the
+// scenario runs in a child that has become an ordinary user. 0 when it holds; otherwise
+// the number of the step that failed.
+int asOrdinaryUser(int (*scenario)(const std::filesystem::path& dir)) {
+  if (::geteuid() != 0) {
+    TempDir dir;
+    return scenario(dir.path());
+  }
+  const pid_t child = ::fork();
+  if (child < 0) return 100;
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(101);
+    char tmpl[] = "/tmp/orv-lend-XXXXXX";
+    if (::mkdtemp(tmpl) == nullptr) ::_exit(102);
+    const int rc = scenario(tmpl);
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    ::_exit(rc);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 103;
+  return WEXITSTATUS(status);
+}
+
+TEST(ArchiveMark, LendingLeavesAReadOnlyFileAsItWas) {
+  const int failed = asOrdinaryUser([](const std::filesystem::path& dir) {
+    const auto f = dir / "locked";
+    writeText(f, "x");
+    ::chmod(f.c_str(), 0444);
+    const std::error_code ec = clearArchive(f);
+    if (ec == std::errc::operation_not_supported) return 0;
+    return ec ? 1 : modeOf(f) != 0444 ? 2 : isArchived(f) ? 3 : 0;
+  });
+  EXPECT_EQ(failed, 0) << "1 refused, 2 mode changed, 3 not marked; 100+ setup";
+}
+
+TEST(ArchiveMark, AWriteBitLeftLentByACrashIsTakenBackAtTheNextMark) {
+  const int failed = asOrdinaryUser([](const std::filesystem::path& dir) {
+    const auto f = dir / "locked.doc";
+    writeText(f, "x");
+    // What a kill between lending and taking back leaves: the bit and the marker.
+    ::chmod(f.c_str(), 0444 | S_IWUSR | kLentMarker);
+    const std::error_code ec = clearArchive(f);
+    if (modeOf(f) != 0444) return 1;
+    if (ec && ec != std::errc::operation_not_supported) return 2;
+    ::chmod(f.c_str(), 0644);
+    clearArchive(f);
+    return modeOf(f) != 0644 ? 3 : 0;  // a writable file of the user's own is left as it is
+  });
+  EXPECT_EQ(failed, 0) << "1 still lent, 2 refused, 3 a writable file changed; 100+ setup";
 }
 
 }  // namespace

@@ -69,5 +69,17 @@ for type in "${types[@]}"; do
   done
 done
 [ "$runs" = 200 ] || fail "ran $runs cases"
+
+# Values the case does not have are not printed: an annuity for life has no stop date
+# (the case still holds the start value), a case without a guarantee no guaranteed count.
+value for-life birth=1959-01-15 --json
+grep -qxF '  "stop_date": null,' "$work/out" || fail "for-life: stop date printed"
+grep -qxF '  "guaranteed": null,' "$work/out" || fail "for-life: guaranteed count printed"
+value for-life-text birth=1959-01-15
+grep -q '^stop_date:' "$work/out" && fail "for-life: a stop_date line"
+value temporary birth=1959-01-15 commence=2024-02-01 "duration=For a number of payments" count=24
+[ "$(field stop_date)" = "February 1, 2026" ] || fail "temporary: stop date $(field stop_date)"
+value guaranteed birth=1959-01-15 "guarantee=Guaranteed for a number of payments" guarantee-period=60
+[ "$(field guaranteed)" = 60 ] || fail "guaranteed: $(field guaranteed)"
 [ "$failures" = 0 ] && echo "pensiro-value life cases: all $runs cases and both sums agree"
 exit $((failures > 0))

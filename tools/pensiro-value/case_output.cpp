@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "pensirolib.h"
+#include "shown_values.h"
 
 namespace pensiro_value {
 
 using orv::valuation::ValuationCase;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -24,52 +26,54 @@ std::string dateText(std::uint32_t d) {
   return strdath(d, buf);
 }
 
-// Only a guarantee by payments or by years guarantees payments; the count stays in the
-// case for when the form changes back.
-long guaranteedPayments(const ValuationCase &c) {
-  return (c.usGuarantee == orv::valuation::GuarPayments || c.usGuarantee == orv::valuation::GuarYears) ? c.lGuaranteed : 0;
+OutputValue number(const char *name, double v) {
+  return {name, fixed10(v), std::isfinite(v) ? Json(v) : Json(nullptr)};
 }
-
-nlohmann::ordered_json number(double v) { return std::isfinite(v) ? nlohmann::ordered_json(v) : nullptr; }
+OutputValue whole(const char *name, long v) { return {name, std::to_string(v), Json(v)}; }
+OutputValue text(const char *name, const std::string &t) { return {name, t, Json(t)}; }
+OutputValue date(const char *name, std::uint32_t d) {
+  return {name, dateText(d), d == 0 ? Json(nullptr) : Json(dateText(d))};
+}
+OutputValue hiddenUnless(bool shown, OutputValue v) {
+  if (!shown) {
+    v.text.reset();
+    v.json = nullptr;
+  }
+  return v;
+}
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> caseOutput(const ValuationCase &c) {
+std::vector<OutputValue> caseValues(const ValuationCase &c) {
   return {
-      {"present_value", c.szPresentValue},
-      {"pv_total", fixed10(c.dPVTotal)},
-      {"pv_annuity", fixed10(c.dPVAnnuity)},
-      {"pv_benefit", fixed10(c.dPVBenefit)},
-      {"pv_refund", fixed10(c.dPVRefund)},
-      {"annuity_factor", fixed10(c.dAnnuityFactor)},
-      {"amount", c.szAmount},
-      {"payments", std::to_string(c.lPayments)},
-      {"past_payments", std::to_string(c.lPastPayments)},
-      {"guaranteed", std::to_string(guaranteedPayments(c))},
-      {"first_payment", dateText(c.dateFirstPayment)},
-      {"first_valued", dateText(c.dateFirstValued)},
-      {"stop_date", dateText(c.dateStop)},
-      {"effective_rate", fixed10(c.dEffective)},
+      text("present_value", c.szPresentValue),
+      number("pv_total", c.dPVTotal),
+      number("pv_annuity", c.dPVAnnuity),
+      number("pv_benefit", c.dPVBenefit),
+      number("pv_refund", c.dPVRefund),
+      number("annuity_factor", c.dAnnuityFactor),
+      text("amount", c.szAmount),
+      whole("payments", c.lPayments),
+      whole("past_payments", c.lPastPayments),
+      hiddenUnless(isShown(Shown::Guaranteed, c), whole("guaranteed", c.lGuaranteed)),
+      date("first_payment", c.dateFirstPayment),
+      hiddenUnless(isShown(Shown::FirstValued, c), date("first_valued", c.dateFirstValued)),
+      hiddenUnless(isShown(Shown::StopDate, c), date("stop_date", c.dateStop)),
+      number("effective_rate", c.dEffective),
   };
 }
 
-nlohmann::ordered_json caseJson(const ValuationCase &c) {
-  nlohmann::ordered_json j;
-  j["present_value"] = c.szPresentValue;
-  j["pv_total"] = number(c.dPVTotal);
-  j["pv_annuity"] = number(c.dPVAnnuity);
-  j["pv_benefit"] = number(c.dPVBenefit);
-  j["pv_refund"] = number(c.dPVRefund);
-  j["annuity_factor"] = number(c.dAnnuityFactor);
-  j["amount"] = c.szAmount;
-  j["payments"] = c.lPayments;
-  j["past_payments"] = c.lPastPayments;
-  j["guaranteed"] = guaranteedPayments(c);
-  j["first_payment"] = dateText(c.dateFirstPayment);
-  j["first_valued"] = c.dateFirstValued == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(dateText(c.dateFirstValued));
-  j["stop_date"] = dateText(c.dateStop);
-  j["effective_rate"] = number(c.dEffective);
+std::vector<OutputValue> withoutValues(std::vector<OutputValue> values) {
+  for (OutputValue &v : values) v = hiddenUnless(false, std::move(v));
+  return values;
+}
+
+Json toJson(const std::vector<OutputValue> &values) {
+  Json j = Json::object();
+  for (const OutputValue &v : values) j[v.name] = v.json;
   return j;
 }
+
+std::string jsonText(const Json &j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace pensiro_value

@@ -1,24 +1,54 @@
 #include "csv.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace pensiro_value {
 
-std::optional<std::vector<std::string>> readCsvRecord(std::istream &in, std::string *error) {
+CsvReader::CsvReader(int fd) : file_(::fdopen(fd, "r")) {
+  if (file_ == nullptr) ::close(fd);
+}
+
+CsvReader::~CsvReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+std::optional<std::vector<std::string>> CsvReader::next(std::string *error) {
+  error->clear();
+  if (file_ == nullptr) {
+    *error = "cannot read the file";
+    return std::nullopt;
+  }
+  recordLine_ = lineNo_;
   std::vector<std::string> fields;
   std::string field;
+  std::size_t bytes = 0;
   bool quoted = false, any = false;
-  char ch;
-  while (in.get(ch)) {
+  int ch;
+  while ((ch = getc_unlocked(file_)) != EOF) {
     any = true;
+    if (ch == '\n') ++lineNo_;
+    if (ch == '\0') {
+      *error = "a NUL byte in a field";
+      return std::nullopt;
+    }
+    if (++bytes > kMaxCsvRecord) {
+      *error = "a row longer than " + std::to_string(kMaxCsvRecord) + " bytes";
+      return std::nullopt;
+    }
     if (quoted) {
       if (ch == '"') {
-        if (in.peek() == '"') {
-          in.get(ch);
+        const int after = getc_unlocked(file_);
+        if (after == '"') {
           field += '"';
         } else {
           quoted = false;
+          if (after != EOF) ungetc(after, file_);
         }
       } else {
-        field += ch;
+        field += static_cast<char>(ch);
       }
     } else if (ch == '"') {
       quoted = true;
@@ -28,10 +58,21 @@ std::optional<std::vector<std::string>> readCsvRecord(std::istream &in, std::str
     } else if (ch == '\n') {
       break;
     } else if (ch != '\r') {
-      field += ch;
+      field += static_cast<char>(ch);
+    }
+    if (field.size() > kMaxCsvField) {
+      *error = "a field longer than " + std::to_string(kMaxCsvField) + " bytes";
+      return std::nullopt;
     }
   }
-  if (quoted && error) *error = "unterminated quoted field";
+  if (std::ferror(file_)) {
+    *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  if (quoted) {
+    *error = "unterminated quoted field";
+    return std::nullopt;
+  }
   if (!any) return std::nullopt;
   fields.push_back(std::move(field));
   return fields;

@@ -1,21 +1,33 @@
 #include "datafile_rates.h"
 
+#include <unistd.h>
+
 #include "datafile/data_file.h"
 #include "datafile/posix_file.h"
+#include "regular_file.h"
+#include "user_text.h"
 
 namespace pensiro_value {
 
 DataFileRates::DataFileRates(const std::string &path) {
   std::string error;
-  auto io = datafile::PosixFile::open(path, datafile::OpenMode::ReadOnly, &error);
+  // Refused here before the data file layer opens it: a FIFO would hold the open forever.
+  // The layer then opens the very file checked, through the descriptor's name.
+  const int fd = openRegularFile(path, &error);
+  if (fd < 0) {
+    problem_ = "cannot open " + quoted(path) + ": " + error;
+    return;
+  }
+  auto io = datafile::PosixFile::open("/proc/self/fd/" + std::to_string(fd), datafile::OpenMode::ReadOnly, &error);
+  ::close(fd);
   if (!io) {
-    problem_ = "cannot open " + path + ": " + error;
+    problem_ = "cannot open " + quoted(path) + ": " + error;
     return;
   }
   auto file = std::make_unique<datafile::DataFile>(std::move(io));
   const datafile::LoadResult loaded = file->load();
   if (loaded.failed) {
-    problem_ = path + " is not a readable data file" + (loaded.detail.empty() ? "" : ": " + loaded.detail);
+    problem_ = quoted(path) + " is not a readable data file" + (loaded.detail.empty() ? "" : ": " + loaded.detail);
     return;
   }
   file_ = std::move(file);

@@ -6,23 +6,21 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <set>
 
-#include "case_output.h"
-#include "csv.h"
+#include "case_runs.h"
 #include "datafile_rates.h"
 #include "locale_national.h"
 #include "calendar/today.h"
 #include "pensirolib.h"
 #include "platform/services/clock.h"
 #include "tool_case.h"
+#include "user_text.h"
 
 namespace {
 
 using pensiro_value::CaseOptions;
-using pensiro_value::ToolCase;
+using pensiro_value::quoted;
 
 std::string besideExecutable(const std::string &name) {
   char path[PATH_MAX];
@@ -30,116 +28,6 @@ std::string besideExecutable(const std::string &name) {
   if (n <= 0) return name;
   std::string dir(path, static_cast<std::size_t>(n));
   return dir.substr(0, dir.find_last_of('/') + 1) + name;
-}
-
-bool splitSetting(const std::string &arg, std::string &key, std::string &value) {
-  const auto eq = arg.find('=');
-  if (eq == std::string::npos || eq == 0) return false;
-  key = arg.substr(0, eq);
-  value = arg.substr(eq + 1);
-  return true;
-}
-
-void printErrors(const ToolCase &tc) {
-  for (const auto &e : tc.errors()) std::cerr << "error: " << e.setting << ": " << e.title << ": " << e.message << "\n";
-}
-
-int runOne(orv::valuation::RateSource &rates, const CaseOptions &options, const std::vector<std::string> &settings,
-           bool json) {
-  ToolCase tc(rates, options);
-  for (const std::string &arg : settings) {
-    std::string key, value;
-    if (!splitSetting(arg, key, value)) {
-      std::cerr << "pensiro-value: expected SETTING=VALUE, got \"" << arg << "\"\n";
-      return 2;
-    }
-    if (!tc.apply(key, value)) {
-      printErrors(tc);
-      std::cerr << "pensiro-value: " << tc.usageError() << "\n";
-      return 2;
-    }
-  }
-  tc.finish();
-  printErrors(tc);
-  if (json) {
-    std::cout << pensiro_value::caseJson(tc.valuationCase()).dump(2) << "\n";
-  } else {
-    for (const auto &[name, value] : pensiro_value::caseOutput(tc.valuationCase()))
-      std::cout << name << ": " << value << "\n";
-  }
-  return tc.errors().empty() ? 0 : 1;
-}
-
-int runBatch(orv::valuation::RateSource &rates, const CaseOptions &options, const std::string &path, bool json) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "pensiro-value: cannot read " << path << "\n";
-    return 2;
-  }
-  std::string csvError;
-  const auto header = pensiro_value::readCsvRecord(in, &csvError);
-  if (!header) {
-    std::cerr << "pensiro-value: " << path << " has no header row\n";
-    return 2;
-  }
-  const auto &known = ToolCase::settingNames();
-  for (const std::string &name : *header)
-    if (std::find(known.begin(), known.end(), name) == known.end()) {
-      std::cerr << "pensiro-value: " << path << ": unknown setting \"" << name << "\" in the header\n";
-      return 2;
-    }
-  int status = 0;
-  nlohmann::ordered_json all = nlohmann::ordered_json::array();
-  bool headerPrinted = false;
-  long line = 1;
-  while (auto row = pensiro_value::readCsvRecord(in, &csvError)) {
-    ++line;
-    if (!csvError.empty()) {
-      std::cerr << "pensiro-value: " << path << " row " << line << ": " << csvError << "\n";
-      return 2;
-    }
-    if (row->size() == 1 && (*row)[0].empty()) continue;  // blank line
-    ToolCase tc(rates, options);
-    std::vector<std::string> problems;
-    bool usage = false;
-    for (std::size_t i = 0; i < header->size() && i < row->size(); ++i) {
-      if ((*row)[i].empty()) continue;  // an empty cell keeps the start value
-      if (!tc.apply((*header)[i], (*row)[i])) {
-        problems.push_back(tc.usageError());
-        usage = true;
-      }
-    }
-    if (row->size() > header->size()) {
-      problems.push_back("more cells than header names");
-      usage = true;
-    }
-    tc.finish();
-    for (const auto &e : tc.errors()) problems.push_back(e.setting + ": " + e.title + ": " + e.message);
-    if (usage) status = 2;
-    else if (!tc.errors().empty() && status == 0) status = 1;
-    std::string joined;
-    for (const std::string &p : problems) joined += (joined.empty() ? "" : "; ") + p;
-    if (json) {
-      auto j = pensiro_value::caseJson(tc.valuationCase());
-      j["errors"] = problems;
-      all.push_back(std::move(j));
-      continue;
-    }
-    const auto output = pensiro_value::caseOutput(tc.valuationCase());
-    if (!headerPrinted) {
-      std::vector<std::string> names;
-      for (const auto &[name, value] : output) names.push_back(name);
-      names.push_back("errors");
-      std::cout << pensiro_value::csvRecord(names) << "\n";
-      headerPrinted = true;
-    }
-    std::vector<std::string> cells;
-    for (const auto &[name, value] : output) cells.push_back(value);
-    cells.push_back(joined);
-    std::cout << pensiro_value::csvRecord(cells) << "\n";
-  }
-  if (json) std::cout << all.dump(2) << "\n";
-  return status;
 }
 
 // The rule every reader of PENSIRO_TODAY applies, so a date taken here is the one used.
@@ -151,7 +39,7 @@ int main(int argc, char **argv) {
   CLI::App app{"Values a commuted value case: pensiro-value [options] [SETTING=VALUE ...]"};
   std::string dat = besideExecutable("PENSIRO.DAT"), today, batch;
   unsigned mode = 999;
-  bool dayFirst = false, monthFirst = false, json = false;
+  bool dayFirst = false, monthFirst = false, json = false, listing = false;
   std::vector<std::string> national, settings;
   app.add_option("--dat", dat, "data file with the mortality tables (default: PENSIRO.DAT beside the program)");
   app.add_option("--today", today, "today's date, YYYY-MM-DD");
@@ -166,18 +54,21 @@ int main(int argc, char **argv) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
   app.add_option("--batch", batch, "CSV file: a header row of setting names, one case per row");
+  app.add_flag("--settings", listing, "list every setting with the values it takes");
   app.add_option("settings", settings, "SETTING=VALUE entries, applied in order");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp &e) {
     return app.exit(e);
   } catch (const CLI::ParseError &e) {
-    app.exit(e);
+    // The message may repeat what was typed: escaped, it cannot move the terminal.
+    std::cerr << "pensiro-value: " << pensiro_value::escaped(e.what()) << "\nRun with --help for more information.\n";
     return 2;
   }
+  if (listing) return pensiro_value::listSettings(json);
   if (!today.empty()) {
     if (!validIsoDate(today)) {
-      std::cerr << "pensiro-value: --today: not a date YYYY-MM-DD: " << today << "\n";
+      std::cerr << "pensiro-value: --today: not a date YYYY-MM-DD: " << quoted(today) << "\n";
       return 2;
     }
     setenv("PENSIRO_TODAY", today.c_str(), 1);  // before anything reads the clock
@@ -199,10 +90,10 @@ int main(int argc, char **argv) {
   options.national = user->money;
   for (const std::string &kv : national) {
     std::string key, value;
-    if (!splitSetting(kv, key, value) || !orv::valuation::setNationalKey(options.national, key, value)) {
+    if (!pensiro_value::splitSetting(kv, key, value) || !orv::valuation::setNationalKey(options.national, key, value)) {
       std::cerr << "pensiro-value: --national: expected KEY=VALUE with KEY one of sCurrency, sDecimal, sThousand, "
-                   "iDigits, iLzero, iCurrency, got \""
-                << kv << "\"\n";
+                   "iDigits, iLzero, iCurrency, got "
+                << quoted(kv) << "\n";
       return 2;
     }
   }
@@ -210,5 +101,6 @@ int main(int argc, char **argv) {
 
   pensiro_value::DataFileRates rates(dat);
   options.sourceProblem = rates.problem();
-  return batch.empty() ? runOne(rates, options, settings, json) : runBatch(rates, options, batch, json);
+  return batch.empty() ? pensiro_value::runOne(rates, options, settings, json)
+                       : pensiro_value::runBatch(rates, options, batch, json);
 }

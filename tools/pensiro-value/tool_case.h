@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc_session.h"
+#include "setting_table.h"
 
 namespace pensiro_value {
 
@@ -25,7 +26,7 @@ class ToolCase final : private orv::valuation::ReplySink {
   ToolCase(orv::valuation::RateSource &rates, const CaseOptions &options);
 
   // Applies SETTING=VALUE. False for a usage error (unknown setting or list text, text
-  // too long for its field); usageError() says which.
+  // too long for its field); usageError() says which, user text quoted.
   bool apply(const std::string &setting, const std::string &value);
   // After the last setting: explains a present value that could not be computed.
   void finish();
@@ -33,9 +34,12 @@ class ToolCase final : private orv::valuation::ReplySink {
   const orv::valuation::ValuationCase &valuationCase() const { return session_.valuationCase(); }
   const std::vector<EntryError> &errors() const { return errors_; }
   const std::string &usageError() const { return usage_; }
+  // Some setting was refused, by the engine or as a usage error: the values are not the
+  // case the settings describe.
+  bool anyRefused() const { return refused_; }
 
-  // Every setting name the tool knows.
-  static const std::vector<std::string> &settingNames();
+  // A usage error for an unknown setting name, with the nearest known names.
+  static std::string unknownSetting(const std::string &name);
 
  private:
   void error(orv::valuation::ControlId id, const char *reply) override;
@@ -46,7 +50,7 @@ class ToolCase final : private orv::valuation::ReplySink {
   void beep(unsigned, unsigned) override {}
 
   bool usage(std::string message);
-  bool applyChoice(const std::string &setting, const std::string &value);
+  bool applyChoice(const Setting &setting, const std::string &value);
   void choose(orv::valuation::ControlId id, std::uint16_t value, bool onlyWhenChanged);
   void commit(std::uint32_t request, const std::string &text);
   void followSelections();
@@ -54,11 +58,13 @@ class ToolCase final : private orv::valuation::ReplySink {
   CaseOptions options_;
   orv::valuation::CalcSession session_;
   std::string current_ = "open";
+  std::string currentValue_;
   std::vector<EntryError> errors_;
   std::vector<EntryError> openErrors_;  // told at opening; they matter only if the value is missing
   std::vector<std::pair<orv::valuation::ControlId, std::uint16_t>> selections_;
   std::string usage_;
   bool opening_ = true;
+  bool refused_ = false;
 };
 
 }  // namespace pensiro_value
