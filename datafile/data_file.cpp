@@ -64,6 +64,7 @@ DataFile::DataFile(std::unique_ptr<FileIo> file, std::function<CreationStamp()> 
 LoadResult DataFile::fail(int step, std::string first, std::string second, std::string detail) {
   loaded_ = false;
   header_ = {};
+  unusable_.clear();
   packets_.clear();
   tables_.clear();
   LoadResult r;
@@ -186,11 +187,38 @@ LoadResult DataFile::load() {
   packets_ = std::move(packets);
   tables_ = std::move(tables);
   fileSize_ = *size;
+  checkRates();
   appendOffset_ = std::max<std::uint64_t>(fileSize_, dataAreaStart(h.usPacketSlots, h.usTableEntries));
   loaded_ = true;
   LoadResult r;
   r.code = header_.usLiveTables == 0 ? 1 : 0;
   return r;
+}
+
+void DataFile::checkRates() {
+  unusable_.clear();
+  for (const TableHeader& t : tables_) {
+    if (t.isFree()) continue;
+    const auto packet = findPacket(ratesPacketName(t.key()));
+    const std::size_t n = static_cast<std::size_t>(t.ages());
+    if (!packet || packet->ulSize != n * 32) continue;  // the look-up answers these itself
+    std::vector<std::uint8_t> raw(packet->ulSize);
+    const bool read = file_->seek(packet->ulOffset) && file_->read(raw) == raw.size();
+    if (!read) {
+      unusable_.emplace(std::string(t.key()), "its rates cannot be read");
+      continue;
+    }
+    std::vector<double> columns(4 * n);
+    for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = getF64(raw.data() + 8 * k);
+    if (auto why = unusableRates(columns, t.lowestAge(), tableTypeIsProbability(t.type())))
+      unusable_.emplace(std::string(t.key()), std::move(*why));
+  }
+}
+
+std::optional<std::string> DataFile::unusableReason(std::string_view key) const {
+  const auto it = unusable_.find(key);
+  if (it == unusable_.end()) return std::nullopt;
+  return it->second;
 }
 
 std::vector<PendingTable> DataFile::builtInTables() const {
@@ -285,6 +313,7 @@ int DataFile::readRateColumn(std::string_view key, int shift, int column, double
   if (!packet) return 1;
   const auto table = findTable(key);
   if (!table) return 2;
+  if (unusable_.contains(key)) return 2;  // its rates are no table's: as if it were missing
   if (column < 0 || column > 3) return 3;  // a caller's mistake, not a file error: no box
 
   const std::int64_t n = table->ages();
@@ -347,8 +376,13 @@ AddResult DataFile::addTable(const TableHeader& header, std::span<const double> 
                std::to_string(header.highestAge()) + " but " + std::to_string(rates.size()) + " rates";
     return r;
   }
+  std::vector<double> columns = computeRateColumns(rates);
+  if (auto why = unusableRates(columns, header.lowestAge(), tableTypeIsProbability(header.type()))) {
+    r.detail = "the rates are not usable: " + *why;
+    return r;
+  }
   r.code = 0;
-  r.pending = PendingTable{header, computeRateColumns(rates)};
+  r.pending = PendingTable{header, std::move(columns)};
   // Written as the format fixes them, whatever the caller's record held there.
   TableHeader& h = r.pending->header;
   std::memset(h.szReserved1, 0, sizeof h.szReserved1);
@@ -435,46 +469,29 @@ StoreResult DataFile::storePacket(std::string_view name, std::span<const std::ui
 }
 
 StoreResult DataFile::commit(const Update& u) {
+  // The new file is the old one with the packet's data, both indexes and the header laid
+  // over it, byte for byte as writing them in place would leave it; it replaces the old
+  // file in one step, so a crash or a failed write leaves the old file or the new, whole.
+  std::vector<std::uint8_t> image(fileSize_);
+  if (!file_->seek(0))
+    return refused("Unable to position file pointer to start of file!", "positioning to 0 failed");
+  const auto got = file_->read(image);
+  if (!got || *got != image.size())
+    return refused("Unable to read the data file!", "reading the " + std::to_string(fileSize_) + " bytes failed");
   const std::uint64_t tStart = tableIndexStart(header_.usPacketSlots);
-  const auto oldPackets = encodeEntries(packets_);
-  const auto oldTables = encodeHeaders(tables_);
-  std::uint8_t oldHeader[kFileHeaderSize];
-  encodeFileHeader(header_, oldHeader);
-  const auto newPackets = encodeEntries(u.packets);
-  const auto newTables = encodeHeaders(u.tables);
-  std::uint8_t newHeader[kFileHeaderSize];
-  encodeFileHeader(u.header, newHeader);
+  const auto packets = encodeEntries(u.packets);
+  const auto tables = encodeHeaders(u.tables);
+  const std::uint64_t end = std::max<std::uint64_t>(
+      {image.size(), std::uint64_t{u.dataOffset} + u.data.size(), kFileHeaderSize + packets.size(),
+       tStart + tables.size()});
+  image.resize(end);
+  std::copy(u.data.begin(), u.data.end(), image.begin() + u.dataOffset);
+  std::copy(packets.begin(), packets.end(), image.begin() + kFileHeaderSize);
+  std::copy(tables.begin(), tables.end(), image.begin() + tStart);
+  encodeFileHeader(u.header, image.data());
 
-  // Puts the indexes back as they were, so the file keeps describing its old contents.
-  auto rollback = [&] {
-    if (file_->seek(kFileHeaderSize)) file_->write(oldPackets);
-    if (file_->seek(tStart)) file_->write(oldTables);
-    if (file_->seek(0)) file_->write(oldHeader);
-    file_->flush();
-  };
-  auto failed = [&](const char* text, std::string detail, bool wroteIndex) {
-    if (wroteIndex) rollback();
-    return refused(text, std::move(detail));
-  };
-  constexpr char kToHeaders[] = "Unable to position file pointer to start of the packet headers!";
-
-  if (!file_->seek(u.dataOffset))
-    return failed("Unable to position file pointer to start of packet being added!",
-                  "positioning to " + std::to_string(u.dataOffset) + " failed", false);
-  if (!file_->write(u.data))
-    return failed("Unable to write the packet being added!", "writing at " + std::to_string(u.dataOffset) + " failed",
-                  false);
-  if (!file_->seek(kFileHeaderSize)) return failed(kToHeaders, "positioning to 12 failed", false);
-  if (!file_->write(newPackets)) return failed("Unable to write the packet headers!", "writing at 12 failed", true);
-  if (!file_->seek(tStart)) return failed(kToHeaders, "positioning to " + std::to_string(tStart) + " failed", true);
-  if (!file_->write(newTables))
-    return failed("Unable to write the decrement table headers!", "writing at " + std::to_string(tStart) + " failed",
-                  true);
-  if (!file_->seek(0)) return failed("Unable to position file pointer to start of file!", "positioning to 0 failed", true);
-  if (!file_->write(std::span<const std::uint8_t>(newHeader, kFileHeaderSize)))
-    return failed("Unable to write file header structure!", "writing at 0 failed", true);
-  if (!file_->flush()) return failed("Unable to write the data file to disk!", "flush failed", true);
-
+  std::string why;
+  if (!file_->replace(image, &why)) return refused("Unable to write the data file!", why);
   StoreResult r;
   r.code = 0;
   r.reload = load();
