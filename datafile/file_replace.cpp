@@ -68,6 +68,18 @@ void removeStaleTemporaries(const std::string& target, int ageSeconds) {
 
 int replaceFileContents(const std::string& target, std::span<const std::uint8_t> bytes, const ReplaceOptions& options,
                         std::string* error) {
+  struct stat old {};
+  bool haveOld = false;
+  if (options.old) {
+    old = *options.old;
+    haveOld = true;
+  } else {
+    haveOld = ::stat(target.c_str(), &old) == 0;
+  }
+  if (haveOld && !S_ISREG(old.st_mode)) {
+    *error = target + ": not a regular file";
+    return -1;
+  }
   removeStaleTemporaries(target);
   const std::string folder = folderOf(target);
   std::string temp = folder + "/." + nameOf(target) + ".XXXXXX";
@@ -92,14 +104,6 @@ int replaceFileContents(const std::string& target, std::span<const std::uint8_t>
     done += static_cast<std::size_t>(n);
   }
   // The new file takes the place of the old one: same owner, group and permissions.
-  struct stat old {};
-  bool haveOld = false;
-  if (options.old) {
-    old = *options.old;
-    haveOld = true;
-  } else {
-    haveOld = ::stat(target.c_str(), &old) == 0;
-  }
   mode_t mode = 0;
   if (haveOld) {
     mode = old.st_mode & 07777;

@@ -134,6 +134,8 @@ grep -q "fifo.csv: not a regular file" "$T/err" || fail "add from a FIFO: $(cat 
 rm -rf "$T/src" && cp -r "$SRC" "$T/src" && rm "$T/src/tables/US80M.csv" && mkfifo "$T/src/tables/US80M.csv"
 expect 1 timeout 10 "$TOOL" build "$T/src" "$T/fifo-built.dat"
 grep -q "US80M.csv: not a regular file" "$T/err" || fail "build from a FIFO: $(cat "$T/err")"
+expect 1 timeout 10 "$TOOL" build "$SRC" "$T/fifo.dat"
+grep -q "fifo.dat: not a regular file" "$T/err" || fail "build onto a FIFO: $(cat "$T/err")"
 [ -p "$T/fifo.dat" ] && [ ! -e "$T/fifo-built.dat" ] || fail "a refused command changed the files"
 cmp -s "$T/user.dat" "$T/before.dat" || fail "a refused add changed the file"
 
