@@ -1,10 +1,9 @@
 #include "datafile/data_file.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "datafile/byte_order.h"
-#include "datafile/packet_placement.h"
+#include "datafile/index_layout.h"
 #include "datafile/rate_columns.h"
 
 namespace datafile {
@@ -13,36 +12,7 @@ namespace {
 constexpr char kFatalPackets[] = "Fatal Error  -  Unable to load packet information!";
 constexpr char kFatalTables[] = "Fatal Error  -  Unable to load datafile decrement information!";
 
-std::uint64_t tableIndexStart(std::uint16_t slots) {
-  return kFileHeaderSize + std::uint64_t{slots} * kPacketEntrySize;
-}
-std::uint64_t tableIndexEnd(std::uint16_t slots, std::size_t entries) {
-  return tableIndexStart(slots) + std::uint64_t{entries} * kTableHeaderSize;
-}
-
 std::string at(std::uint64_t offset) { return " (offset " + std::to_string(offset) + ")"; }
-
-std::vector<std::uint8_t> encodeEntries(const std::vector<PacketEntry>& v) {
-  std::vector<std::uint8_t> out(v.size() * kPacketEntrySize);
-  for (std::size_t i = 0; i < v.size(); ++i) encodePacketEntry(v[i], out.data() + i * kPacketEntrySize);
-  return out;
-}
-std::vector<std::uint8_t> encodeHeaders(const std::vector<TableHeader>& v) {
-  std::vector<std::uint8_t> out(v.size() * kTableHeaderSize);
-  for (std::size_t i = 0; i < v.size(); ++i) encodeTableHeader(v[i], out.data() + i * kTableHeaderSize);
-  return out;
-}
-
-// Space an entry holds in the file: live packets and free space alike.
-bool holdsSpace(const PacketEntry& e) { return e.ulSize > 0; }
-
-StoreResult refused(std::string text, std::string detail) {
-  StoreResult r;
-  r.code = kFileError;
-  r.box = ErrorBox{std::string(kBoxTitle), std::move(text)};
-  r.detail = std::move(detail);
-  return r;
-}
 
 }  // namespace
 
@@ -50,20 +20,13 @@ std::uint64_t dataAreaStart(std::uint16_t packetSlots, std::uint16_t tableEntrie
   return tableIndexEnd(packetSlots, std::max<std::size_t>(tableEntries, kMaxTableHeaders));
 }
 
-struct DataFile::Update {
-  FileHeader header;
-  std::vector<PacketEntry> packets;
-  std::vector<TableHeader> tables;
-  std::uint32_t dataOffset = 0;
-  std::vector<std::uint8_t> data;
-};
-
 DataFile::DataFile(std::unique_ptr<FileIo> file, std::function<CreationStamp()> clock)
     : file_(std::move(file)), clock_(std::move(clock)) {}
 
 LoadResult DataFile::fail(int step, std::string first, std::string second, std::string detail) {
   loaded_ = false;
   header_ = {};
+  unusable_.clear();
   packets_.clear();
   tables_.clear();
   LoadResult r;
@@ -186,11 +149,38 @@ LoadResult DataFile::load() {
   packets_ = std::move(packets);
   tables_ = std::move(tables);
   fileSize_ = *size;
+  checkRates();
   appendOffset_ = std::max<std::uint64_t>(fileSize_, dataAreaStart(h.usPacketSlots, h.usTableEntries));
   loaded_ = true;
   LoadResult r;
   r.code = header_.usLiveTables == 0 ? 1 : 0;
   return r;
+}
+
+void DataFile::checkRates() {
+  unusable_.clear();
+  for (const TableHeader& t : tables_) {
+    if (t.isFree()) continue;
+    const auto packet = findPacket(ratesPacketName(t.key()));
+    const std::size_t n = static_cast<std::size_t>(t.ages());
+    if (!packet || packet->ulSize != n * 32) continue;  // the look-up answers these itself
+    std::vector<std::uint8_t> raw(packet->ulSize);
+    const bool read = file_->seek(packet->ulOffset) && file_->read(raw) == raw.size();
+    if (!read) {
+      unusable_.emplace(std::string(t.key()), "its rates cannot be read");
+      continue;
+    }
+    std::vector<double> columns(4 * n);
+    for (std::size_t k = 0; k < columns.size(); ++k) columns[k] = getF64(raw.data() + 8 * k);
+    if (auto why = unusableRates(columns, t.lowestAge(), tableTypeIsProbability(t.type())))
+      unusable_.emplace(std::string(t.key()), std::move(*why));
+  }
+}
+
+std::optional<std::string> DataFile::unusableReason(std::string_view key) const {
+  const auto it = unusable_.find(key);
+  if (it == unusable_.end()) return std::nullopt;
+  return it->second;
 }
 
 std::vector<PendingTable> DataFile::builtInTables() const {
@@ -285,6 +275,7 @@ int DataFile::readRateColumn(std::string_view key, int shift, int column, double
   if (!packet) return 1;
   const auto table = findTable(key);
   if (!table) return 2;
+  if (unusable_.contains(key)) return 2;  // its rates are no table's: as if it were missing
   if (column < 0 || column > 3) return 3;  // a caller's mistake, not a file error: no box
 
   const std::int64_t n = table->ages();
@@ -322,163 +313,6 @@ int DataFile::readRateColumn(std::string_view key, int shift, int column, double
   for (std::int64_t i = last + 1; i < kRateElements; ++i) v[i] = lastValue;
   std::copy(v, v + kRateElements, out);
   return 0;
-}
-
-AddResult DataFile::addTable(const TableHeader& header, std::span<const double> rates) const {
-  AddResult r;
-  if (header_.usLiveTables + 10 >= kTableLimit) {
-    r.detail = "the data file holds " + std::to_string(header_.usLiveTables) + " tables, the most it may hold";
-    return r;
-  }
-  if (header.key().empty()) {
-    r.detail = "the table has no key";
-    return r;
-  }
-  if (auto why = checkTableHeader(header)) {
-    r.detail = "the table header is not valid: " + *why;
-    return r;
-  }
-  if (findTable(header.key())) {
-    r.detail = "the key " + std::string(header.key()) + " is in use";
-    return r;
-  }
-  if (rates.size() != std::size_t(header.ages())) {
-    r.detail = "the table has ages " + std::to_string(header.lowestAge()) + " to " +
-               std::to_string(header.highestAge()) + " but " + std::to_string(rates.size()) + " rates";
-    return r;
-  }
-  r.code = 0;
-  r.pending = PendingTable{header, computeRateColumns(rates)};
-  // Written as the format fixes them, whatever the caller's record held there.
-  TableHeader& h = r.pending->header;
-  std::memset(h.szReserved1, 0, sizeof h.szReserved1);
-  std::memset(h.szReserved2, 0, sizeof h.szReserved2);
-  h.usReserved1 = h.usReserved2 = 0;
-  h.abFormat[0] = 0x11;
-  h.abFormat[1] = 0x10;
-  h.abFormat[2] = 0x00;
-  return r;
-}
-
-StoreResult DataFile::storeTable(const PendingTable& table) {
-  const TableHeader& h = table.header;
-  if (!loaded_) return refused("Unable to add the table: the data file is not loaded!", "not loaded");
-  if (h.key().empty() || checkTableHeader(h) || table.columns.size() != std::size_t(4 * h.ages()))
-    return refused("Unable to add the table: its header or rates are not valid!", "invalid table");
-  if (header_.usLiveTables + 10 >= kTableLimit)
-    return refused("Unable to add the table: the data file holds the most tables it may hold!",
-                   std::to_string(header_.usLiveTables) + " live tables");
-  if (findTable(h.key()))
-    return refused("Unable to add the table: the key is already in use!", "key " + std::string(h.key()));
-  const std::string name = ratesPacketName(h.key());
-  if (findPacket(name))
-    return refused("Unable to add the table: a packet of its name already exists!", "packet " + name);
-
-  Update u{header_, packets_, tables_, 0, {}};
-  auto slot = std::find_if(u.tables.begin(), u.tables.end(), [](const TableHeader& t) { return t.isFree(); });
-  if (slot != u.tables.end()) {
-    *slot = h;
-  } else {
-    if (u.tables.size() >= 0xFFFF)
-      return refused("Unable to add the table: the decrement table index is full!", "65535 headers");
-    const std::uint64_t newEnd = tableIndexEnd(header_.usPacketSlots, u.tables.size() + 1);
-    for (const PacketEntry& e : packets_) {
-      if (holdsSpace(e) && e.ulOffset < newEnd)
-        return refused("Unable to add the table: the decrement table index would overwrite packet data!",
-                       "the table index would end at " + std::to_string(newEnd) + ", packet data begins at " +
-                           std::to_string(e.ulOffset));
-    }
-    u.tables.push_back(h);
-  }
-  u.header.usTableEntries = static_cast<std::uint16_t>(u.tables.size());
-  ++u.header.usLiveTables;
-
-  const std::uint32_t size = static_cast<std::uint32_t>(table.columns.size() * 8);
-  const std::uint64_t append =
-      std::max<std::uint64_t>(fileSize_, dataAreaStart(header_.usPacketSlots, u.header.usTableEntries));
-  PlacementRefusal why{};
-  const auto place = placePacket(u.packets, header_.usPacketSlots, name, size, append, &why);
-  if (!place)
-    return refused(why == PlacementRefusal::IndexFull
-                       ? "Unable to add the table: the packet index of the data file is full!"
-                       : "Unable to add the table: the data file is full!",
-                   std::to_string(header_.usPacketEntries) + " of " + std::to_string(header_.usPacketSlots) +
-                       " packet slots in use");
-  u.header.usPacketEntries = static_cast<std::uint16_t>(u.packets.size());
-  ++u.header.usLivePackets;
-  u.dataOffset = place->offset;
-  u.data.resize(size);
-  for (std::size_t i = 0; i < table.columns.size(); ++i) putF64(u.data.data() + i * 8, table.columns[i]);
-  return commit(u);
-}
-
-StoreResult DataFile::storePacket(std::string_view name, std::span<const std::uint8_t> data) {
-  if (!loaded_) return refused("Unable to add the packet: the data file is not loaded!", "not loaded");
-  if (name.empty() || name.size() > 9)
-    return refused("Unable to add the packet: its name must have 1 to 9 characters!", std::string(name));
-  if (findPacket(name))
-    return refused("Unable to add the packet: a packet of that name already exists!", std::string(name));
-  if (data.size() > UINT32_MAX) return refused("Unable to add the packet: it is too large!", std::string(name));
-  Update u{header_, packets_, tables_, 0, {}};
-  PlacementRefusal why{};
-  const auto place = placePacket(u.packets, header_.usPacketSlots, name, static_cast<std::uint32_t>(data.size()),
-                                 appendOffset_, &why);
-  if (!place)
-    return refused(why == PlacementRefusal::IndexFull ? "Unable to add the packet: the packet index is full!"
-                                                      : "Unable to add the packet: the data file is full!",
-                   std::string(name));
-  u.header.usPacketEntries = static_cast<std::uint16_t>(u.packets.size());
-  ++u.header.usLivePackets;
-  u.dataOffset = place->offset;
-  u.data.assign(data.begin(), data.end());
-  return commit(u);
-}
-
-StoreResult DataFile::commit(const Update& u) {
-  const std::uint64_t tStart = tableIndexStart(header_.usPacketSlots);
-  const auto oldPackets = encodeEntries(packets_);
-  const auto oldTables = encodeHeaders(tables_);
-  std::uint8_t oldHeader[kFileHeaderSize];
-  encodeFileHeader(header_, oldHeader);
-  const auto newPackets = encodeEntries(u.packets);
-  const auto newTables = encodeHeaders(u.tables);
-  std::uint8_t newHeader[kFileHeaderSize];
-  encodeFileHeader(u.header, newHeader);
-
-  // Puts the indexes back as they were, so the file keeps describing its old contents.
-  auto rollback = [&] {
-    if (file_->seek(kFileHeaderSize)) file_->write(oldPackets);
-    if (file_->seek(tStart)) file_->write(oldTables);
-    if (file_->seek(0)) file_->write(oldHeader);
-    file_->flush();
-  };
-  auto failed = [&](const char* text, std::string detail, bool wroteIndex) {
-    if (wroteIndex) rollback();
-    return refused(text, std::move(detail));
-  };
-  constexpr char kToHeaders[] = "Unable to position file pointer to start of the packet headers!";
-
-  if (!file_->seek(u.dataOffset))
-    return failed("Unable to position file pointer to start of packet being added!",
-                  "positioning to " + std::to_string(u.dataOffset) + " failed", false);
-  if (!file_->write(u.data))
-    return failed("Unable to write the packet being added!", "writing at " + std::to_string(u.dataOffset) + " failed",
-                  false);
-  if (!file_->seek(kFileHeaderSize)) return failed(kToHeaders, "positioning to 12 failed", false);
-  if (!file_->write(newPackets)) return failed("Unable to write the packet headers!", "writing at 12 failed", true);
-  if (!file_->seek(tStart)) return failed(kToHeaders, "positioning to " + std::to_string(tStart) + " failed", true);
-  if (!file_->write(newTables))
-    return failed("Unable to write the decrement table headers!", "writing at " + std::to_string(tStart) + " failed",
-                  true);
-  if (!file_->seek(0)) return failed("Unable to position file pointer to start of file!", "positioning to 0 failed", true);
-  if (!file_->write(std::span<const std::uint8_t>(newHeader, kFileHeaderSize)))
-    return failed("Unable to write file header structure!", "writing at 0 failed", true);
-  if (!file_->flush()) return failed("Unable to write the data file to disk!", "flush failed", true);
-
-  StoreResult r;
-  r.code = 0;
-  r.reload = load();
-  return r;
 }
 
 }  // namespace datafile

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -101,7 +102,12 @@ class DataFile {
   int readRateColumn(std::string_view key, int shift, int column, double out[kRateElements],
                      ErrorBox* box = nullptr);
 
-  // UM_ADD_TABLE: checks and copies a table of n = header.ages() rates (column 0).
+  // Why a live table's stored rates make it unusable (unusableRates, checked at every
+  // load); its rate requests then answer 2, as for a missing table.
+  std::optional<std::string> unusableReason(std::string_view key) const;
+
+  // UM_ADD_TABLE: checks and copies a table of n = header.ages() rates (column 0);
+  // rates that would make the table unusable are refused.
   AddResult addTable(const TableHeader& header, std::span<const double> rates) const;
   // UM_STORE_TABLE: places and writes the table, flushes, reloads. Refused before any
   // write when the key or packet name is taken by now, the packet index is full or the
@@ -121,12 +127,14 @@ class DataFile {
   struct Update;
   StoreResult commit(const Update& u);
   LoadResult fail(int step, std::string first, std::string second, std::string detail);
+  void checkRates();
 
   std::unique_ptr<FileIo> file_;
   std::function<CreationStamp()> clock_;
   FileHeader header_;
   std::vector<PacketEntry> packets_;
   std::vector<TableHeader> tables_;
+  std::map<std::string, std::string, std::less<>> unusable_;  // key -> why
   std::uint64_t fileSize_ = 0;
   std::uint64_t appendOffset_ = 0;
   bool loaded_ = false;

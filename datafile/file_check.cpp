@@ -57,6 +57,10 @@ std::vector<std::string> checkDataFile(DataFile& file) {
     }
     std::vector<double> stored(4 * n);
     for (std::size_t k = 0; k < stored.size(); ++k) stored[k] = getF64(raw.data.data() + 8 * k);
+    if (auto why = file.unusableReason(key)) {
+      problems.push_back(where + ": " + *why);
+      continue;
+    }
     const std::vector<double> expect = computeRateColumns(std::span<const double>(stored.data(), n));
     for (std::size_t k = n; k < stored.size(); ++k) {
       if (std::memcmp(&stored[k], &expect[k], sizeof(double)) != 0) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace datafile {
 
@@ -21,6 +22,15 @@ class FileIo {
   virtual std::optional<std::uint64_t> size() = 0;
   // Makes the written bytes durable.
   virtual bool flush() = 0;
+  // Replaces the whole contents in one step: afterwards the file holds `bytes` or, when
+  // this fails (the reason in *error), exactly its old contents, even after a crash.
+  // The real files (POSIX, memory) do it so; this fallback for test doubles writes in
+  // place and is not crash-safe.
+  virtual bool replace(std::span<const std::uint8_t> bytes, std::string* error) {
+    const bool ok = seek(0) && write(bytes) && flush();
+    if (!ok && error) *error = "writing failed";
+    return ok;
+  }
 };
 
 }  // namespace datafile

@@ -53,4 +53,27 @@ std::optional<std::uint64_t> MemoryFile::size() {
 
 bool MemoryFile::flush() { return !failFlush; }
 
+bool MemoryFile::replace(std::span<const std::uint8_t> bytes, std::string* error) {
+  auto failed = [&](const char* why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (bytes.size() > kMaxMemoryFile) return failed("too large");
+  if (writeBudget) {
+    const bool crosses = bytes.size() > *writeBudget;
+    *writeBudget -= std::min<std::uint64_t>(*writeBudget, bytes.size());
+    if (crosses) {
+      ++writesFailed;
+      if (!failWritesAfterBudget) writeBudget.reset();
+      return failed("writing the new contents failed");
+    }
+  }
+  if (failFlush) return failed("flushing the new contents failed");
+  if (failRename) return failed("putting the new contents in place failed");
+  bytes_.assign(bytes.begin(), bytes.end());
+  pos_ = 0;
+  ++replaces;
+  return true;
+}
+
 }  // namespace datafile

@@ -1,7 +1,9 @@
 // FileIo over bytes in memory: the fuzz target's file and the tests' failing file.
 // Seams make positioning, reading or writing fail for real, so error paths are
 // exercised: writeBudget lets that many bytes through, then the write that crosses it
-// stores only its first bytes and fails, as a full disk does.
+// stores only its first bytes and fails, as a full disk does. replace() stages the new
+// contents through the same budget and then the flush seam, and swaps them in only when
+// both pass (as a temporary file renamed into place), so the old bytes stay otherwise.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -21,6 +23,7 @@ class MemoryFile final : public FileIo {
   bool write(std::span<const std::uint8_t> data) override;
   std::optional<std::uint64_t> size() override;
   bool flush() override;
+  bool replace(std::span<const std::uint8_t> bytes, std::string* error) override;
 
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   std::vector<std::uint8_t>& bytes() { return bytes_; }
@@ -32,7 +35,9 @@ class MemoryFile final : public FileIo {
   bool failRead = false;
   bool failSize = false;
   bool failFlush = false;
+  bool failRename = false;  // replace(): the swap itself fails
   int writesFailed = 0;
+  int replaces = 0;  // replace() calls that succeeded
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -5,10 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "datafile/file_records.h"
+#include "datafile/posix_file.h"
 
 namespace datafile {
 namespace {
@@ -73,18 +72,13 @@ std::optional<RateCsv> parseRateCsv(std::string_view text, std::string* error) {
 }
 
 std::optional<std::string> readTextFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": " + std::strerror(errno);
+  std::string why;
+  const auto bytes = readRegularFile(path, kMaxTextFile, &why);
+  if (!bytes) {
+    if (error) *error = path + ": " + why;
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = path + ": read error";
-    return std::nullopt;
-  }
-  return ss.str();
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<RateCsv> readRateCsv(const std::string& path, std::string* error) {

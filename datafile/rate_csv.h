@@ -1,6 +1,7 @@
 // A table's rates as text: a header line, then one "age,q" line per age, ages consecutive
 // and ascending within 1..120. Errors name the line and what is wrong with it.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ std::optional<RateCsv> readRateCsv(const std::string& path, std::string* error);
 // reads back to the same double.
 std::string formatRateCsv(int lowestAge, const std::vector<double>& rates);
 
-// Reads a whole text file; nothing (with the reason) when it cannot be read.
+// Reads a whole text file (a regular file of at most kMaxTextFile bytes); nothing, with
+// the reason, when it cannot be read.
+inline constexpr std::size_t kMaxTextFile = std::size_t{16} << 20;
 std::optional<std::string> readTextFile(const std::string& path, std::string* error);
 
 }  // namespace datafile

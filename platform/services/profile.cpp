@@ -1,15 +1,12 @@
 #include "platform/services/profile.h"
 
-#include <fcntl.h>
 #include <ini.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/services/process_paths.h"
+#include "platform/services/profile_file.h"
 
 namespace platform {
 namespace {
@@ -59,21 +56,6 @@ std::string render(const Sections& values) {
   return out;
 }
 
-std::error_code lastError() { return {errno, std::system_category()}; }
-
-std::error_code writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return lastError();
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 }  // namespace
 
 Sections parseProfileText(const std::string& text) {
@@ -86,26 +68,9 @@ Sections parseProfileText(const std::string& text) {
 std::unique_ptr<Profile> Profile::open(const std::filesystem::path& file, std::error_code& ec) {
   ec.clear();
   std::unique_ptr<Profile> p(new Profile(file));
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return p;
-    ec = lastError();
-    return nullptr;
-  }
   std::string text;
-  char chunk[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ec = lastError();
-      ::close(fd);
-      return nullptr;
-    }
-    if (n == 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  ec = readProfileFile(file, text);
+  if (ec) return nullptr;
   p->values_ = parseProfileText(text);
   return p;
 }
@@ -156,32 +121,18 @@ std::optional<std::string> Profile::queryString(std::string_view app, std::strin
   return s;
 }
 
-std::error_code Profile::save(const Sections& values) const {
-  // Write beside the file and rename over it: the old file stays whole until the new one is.
-  const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : ".";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return ec;
-  std::string name = ".";
-  name += file_.filename().string();
-  name += ".XXXXXX";
-  std::string tmp = (dir / name).string();
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return lastError();
-  struct stat old{};
-  ::fchmod(fd, ::stat(file_.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0644);  // keep its mode
-  ec = writeAll(fd, render(values));
-  if (!ec && ::fsync(fd) != 0) ec = lastError();
-  if (::close(fd) != 0 && !ec) ec = lastError();
-  if (!ec && ::rename(tmp.c_str(), file_.c_str()) != 0) ec = lastError();
-  if (ec) {
-    ::unlink(tmp.c_str());
-    return ec;
-  }
-  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+std::error_code Profile::update(const std::function<bool(Sections&)>& change) {
+  // Another Profile on the same file (in this program or another) may have written since
+  // this one read it: merge this change into what the file holds now, under its lock.
+  const std::filesystem::path target = resolveProfileTarget(file_);
+  ProfileLock lock(target);
+  if (lock.error()) return lock.error();
+  std::string text;
+  if (auto ec = readProfileFile(target, text)) return ec;
+  Sections current = parseProfileText(text);
+  if (!change(current)) return std::make_error_code(std::errc::no_such_file_or_directory);
+  if (auto ec = replaceProfileFile(target, render(current))) return ec;
+  values_ = std::move(current);
   return {};
 }
 
@@ -190,36 +141,32 @@ std::error_code Profile::writeData(std::string_view app, std::string_view key, c
   if (!isValidProfileName(app) || !isValidProfileName(key) || (size && !data))
     return std::make_error_code(std::errc::invalid_argument);
   std::lock_guard lock(mutex_);
-  Sections next = values_;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
-  next[std::string(app)][std::string(key)] = Bytes(bytes, bytes + size);
-  if (auto ec = save(next)) return ec;
-  values_ = std::move(next);
-  return {};
+  Bytes value(bytes, bytes + size);
+  return update([&](Sections& s) {
+    s[std::string(app)][std::string(key)] = std::move(value);
+    return true;
+  });
 }
 
 std::error_code Profile::deleteKey(std::string_view app, std::string_view key) {
   std::lock_guard lock(mutex_);
-  auto a = values_.find(app);
-  if (a == values_.end() || !a->second.contains(std::string(key)))
-    return std::make_error_code(std::errc::no_such_file_or_directory);
-  Sections next = values_;
-  next.find(app)->second.erase(std::string(key));
-  if (next.find(app)->second.empty()) next.erase(next.find(app));
-  if (auto ec = save(next)) return ec;
-  values_ = std::move(next);
-  return {};
+  return update([&](Sections& s) {
+    auto a = s.find(app);
+    if (a == s.end() || a->second.erase(std::string(key)) == 0) return false;
+    if (a->second.empty()) s.erase(a);
+    return true;
+  });
 }
 
 std::error_code Profile::deleteApp(std::string_view app) {
   std::lock_guard lock(mutex_);
-  auto a = values_.find(app);
-  if (a == values_.end()) return std::make_error_code(std::errc::no_such_file_or_directory);
-  Sections next = values_;
-  next.erase(next.find(app));
-  if (auto ec = save(next)) return ec;
-  values_ = std::move(next);
-  return {};
+  return update([&](Sections& s) {
+    auto a = s.find(app);
+    if (a == s.end()) return false;
+    s.erase(a);
+    return true;
+  });
 }
 
 std::vector<std::string> Profile::apps() const {

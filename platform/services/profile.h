@@ -1,8 +1,12 @@
 // Profiles: named binary values by application and key, kept in an INI file.
 // Every write goes to disk at once through a temporary file and a rename, so a failed
-// write leaves both the file and the values held here as they were.
+// write leaves both the file and the values held here as they were. A write re-reads the
+// file under a lock and changes only its own key (or deletion), so writers sharing the
+// file keep each other's keys. The file must be a regular file of at most 1 MiB; a link
+// is followed and the file it names is rewritten.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,7 +24,8 @@ namespace platform {
 class Profile {
  public:
   // Reads the file if it exists (a missing file is an empty profile that the first write
-  // creates, with its folder). Null when the file exists but cannot be read.
+  // creates, and its folder when that is missing). Null when the file exists but cannot
+  // be read, is no regular file or is larger than 1 MiB.
   static std::unique_ptr<Profile> open(const std::filesystem::path& file, std::error_code& ec);
 
   // The whole value; nullopt when the application or key is missing.
@@ -57,7 +62,9 @@ class Profile {
   using Sections = std::map<std::string, std::map<std::string, Bytes>, std::less<>>;
   const Bytes* find(std::string_view app, std::string_view key) const;
   std::optional<Bytes> lookup(std::string_view app, std::string_view key) const;
-  std::error_code save(const Sections& values) const;
+  // Applies `change` to the file's current contents and writes them; a change that answers
+  // false (nothing to delete) writes nothing.
+  std::error_code update(const std::function<bool(Sections&)>& change);
 
   std::filesystem::path file_;
   mutable std::mutex mutex_;

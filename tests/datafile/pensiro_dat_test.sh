@@ -118,6 +118,63 @@ if command -v flock >/dev/null; then
   cmp -s "$T/user.dat" "$T/before.dat" || fail "a locked add changed the file"
 fi
 
+# A FIFO (or any file that is not a regular file) is refused at once by every command.
+mkfifo "$T/fifo.dat" "$T/fifo.csv"
+for cmd in "list" "verify" "show:CAN82M" "packet:Prov1" "export:CAN82M" "rates:CAN82M"; do
+  want=1
+  [ "${cmd%%:*}" = rates ] && want=5
+  if [ "$cmd" = "${cmd#*:}" ]; then args=("$cmd" "$T/fifo.dat"); else args=("${cmd%%:*}" "$T/fifo.dat" "${cmd#*:}"); fi
+  expect "$want" timeout 10 "$TOOL" "${args[@]}"
+  grep -q "fifo.dat: not a regular file" "$T/err" || fail "${cmd%%:*} on a FIFO: $(cat "$T/err")"
+done
+expect 1 timeout 10 "$TOOL" add "$T/fifo.dat" --csv "$T/t.csv" --key F --title "F" --type 1
+grep -q "fifo.dat: not a regular file" "$T/err" || fail "add onto a FIFO: $(cat "$T/err")"
+expect 1 timeout 10 "$TOOL" add "$T/user.dat" --csv "$T/fifo.csv" --key F --title "F" --type 1
+grep -q "fifo.csv: not a regular file" "$T/err" || fail "add from a FIFO: $(cat "$T/err")"
+rm -rf "$T/src" && cp -r "$SRC" "$T/src" && rm "$T/src/tables/US80M.csv" && mkfifo "$T/src/tables/US80M.csv"
+expect 1 timeout 10 "$TOOL" build "$T/src" "$T/fifo-built.dat"
+grep -q "US80M.csv: not a regular file" "$T/err" || fail "build from a FIFO: $(cat "$T/err")"
+expect 1 timeout 10 "$TOOL" build "$SRC" "$T/fifo.dat"
+grep -q "fifo.dat: not a regular file" "$T/err" || fail "build onto a FIFO: $(cat "$T/err")"
+[ -p "$T/fifo.dat" ] && [ ! -e "$T/fifo-built.dat" ] || fail "a refused command changed the files"
+cmp -s "$T/user.dat" "$T/before.dat" || fail "a refused add changed the file"
+
+# Rates no table can hold make the table unusable: the look-up answers as for a missing
+# table and verify names the same fault. Here survivors of -1e300 from age 80.
+cp "$SHIPPED" "$T/neg.dat"
+off=$("$TOOL" show "$SHIPPED" CAN82M | sed -n 's/.* bytes at offset //p')
+for age in $(seq 80 109); do
+  printf '\x9c\x75\x00\x88\x3c\xe4\x37\xfe' |
+    dd of="$T/neg.dat" bs=1 seek=$((off + (3 * 109 + age - 1) * 8)) conv=notrunc status=none
+done
+expect 2 "$TOOL" rates "$T/neg.dat" CAN82M --column 3
+grep -q "the table CAN82M cannot be used: negative survivors at age 80" "$T/err" || fail "negative survivors: $(cat "$T/err")"
+[ ! -s "$T/out" ] || fail "an unusable table gave rates"
+expect 2 "$TOOL" rates "$T/neg.dat" CAN82M
+expect 0 "$TOOL" rates "$T/neg.dat" CAN82F
+expect 1 "$TOOL" verify "$T/neg.dat"
+grep -q "table CAN82M (header 0, offset [0-9]*): negative survivors at age 80" "$T/err" || fail "verify negative: $(cat "$T/err")"
+printf 'age,q\n1,0.5\n2,-0.1\n' > "$T/negative.csv"
+expect 1 "$TOOL" add "$T/user.dat" --csv "$T/negative.csv" --key NEG --title "Negative" --type 7
+grep -q "negative rate at age 2" "$T/err" || fail "negative rate add: $(cat "$T/err")"
+cmp -s "$T/user.dat" "$T/before.dat" || fail "a refused add changed the file"
+
+# add through a link writes the file it names, keeps the link, the owner and the mode,
+# and clears our own temporary files a killed writer left more than a minute ago.
+cp "$T/user.dat" "$T/target.dat"
+chmod 640 "$T/target.dat"
+[ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$T/target.dat"
+owner=$(stat -c '%U:%G %a' "$T/target.dat")
+ln -s target.dat "$T/link.dat"
+touch -d '2 minutes ago' "$T/.target.dat.Ab12Cd"
+touch "$T/.target.dat.Fresh1" "$T/.target.dat.notour"
+expect 0 "$TOOL" add "$T/link.dat" --csv "$T/t.csv" --key LINKED --title "Through a link" --type 1
+[ -L "$T/link.dat" ] || fail "add turned the link into a file"
+"$TOOL" list "$T/target.dat" | grep -q "^LINKED" || fail "the link's target did not get the table"
+[ "$(stat -c '%U:%G %a' "$T/target.dat")" = "$owner" ] || fail "owner or mode changed: $(stat -c '%U:%G %a' "$T/target.dat"), was $owner"
+[ ! -e "$T/.target.dat.Ab12Cd" ] || fail "a stale temporary file was left"
+[ -e "$T/.target.dat.Fresh1" ] && [ -e "$T/.target.dat.notour" ] || fail "a file that is not stale was removed"
+
 # Usage errors exit non-zero.
 "$TOOL" rates "$SHIPPED" CAN82M --column 9 >/dev/null 2>&1 && fail "column 9 accepted"
 "$TOOL" >/dev/null 2>&1 && fail "no subcommand accepted"

@@ -2,8 +2,13 @@
 // the survivors' drop to 0, and the stored columns against a direct calculation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "datafile/byte_order.h"
+#include "datafile/file_check.h"
 
 #include "datafile/rate_columns.h"
 #include "test_files.h"
@@ -139,6 +144,76 @@ TEST(CreationStampTest, TodayOverrideByTheCalendarsRule) {
   stampDate(currentCreationStamp().usDate, y, mo, d);
   EXPECT_GE(y, 2024);
   ::unsetenv("PENSIRO_TODAY");
+}
+
+// Stored values no table can hold make the table unusable: every rate request answers 2,
+// as for a missing table, the file still loads, the other tables serve, and the file check
+// names the same fault. Rates above 1 stay usable in a table that is no probabilities.
+TEST(UnusableRates, DamagedColumnsMakeTheTableMissing) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    int type;
+    int column, age;  // the stored value changed, ages 60 to 62
+    double value;
+    const char* reason;  // nullptr: still usable
+  };
+  const Case cases[] = {
+      {"negative survivors", 1, 3, 61, -1e300, "negative survivors at age 61"},
+      {"survivors that rise", 1, 3, 62, 2e6, "survivors rise at age 62"},
+      {"a NaN rate", 1, 0, 60, std::nan(""), "rate is not a finite number at age 60"},
+      {"an infinite p", 7, 1, 62, inf, "p is not a finite number at age 62"},
+      {"a negative rate", 7, 0, 61, -0.5, "negative rate at age 61"},
+      {"a probability above 1", 1, 0, 62, 1.5, "rate above 1 in a table of probabilities at age 62"},
+      {"a salary scale above 1", 7, 0, 62, 1.5, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto m = testing::emptyFile();
+    m.file->load();
+    const AddResult add = m.file->addTable(testing::userHeader("BAD", 60, 62, c.type), std::vector<double>{0.1, 0.2, 0.3});
+    ASSERT_EQ(add.code, 0);
+    ASSERT_EQ(m.file->storeTable(*add.pending).code, 0);
+    ASSERT_EQ(addAndStore(*m.file, "GOOD", 60, {0.1, 0.2, 0.3}), 0);
+    const auto packet = m.file->findPacket("@BAD");
+    ASSERT_TRUE(packet);
+    auto bytes = m.mem->bytes();
+    putF64(bytes.data() + packet->ulOffset + (c.column * 3 + (c.age - 60)) * 8, c.value);
+    auto damaged = testing::openImage(bytes);
+    ASSERT_FALSE(damaged.file->load().failed);
+    double out[kRateElements];
+    std::fill(std::begin(out), std::end(out), 42.0);
+    for (int column = 0; column < 4; ++column) {
+      const int rc = damaged.file->readRateColumn("BAD", 0, column, out);
+      EXPECT_EQ(rc, c.reason ? 2 : 0) << "column " << column;
+    }
+    EXPECT_EQ(damaged.file->readRateColumn("GOOD", 0, 3, out), 0);
+    const auto why = damaged.file->unusableReason("BAD");
+    const auto problems = checkDataFile(*damaged.file);
+    if (c.reason) {
+      ASSERT_TRUE(why);
+      EXPECT_EQ(*why, c.reason);
+      ASSERT_FALSE(problems.empty());
+      EXPECT_NE(problems[0].find(c.reason), std::string::npos) << problems[0];
+    } else {
+      EXPECT_FALSE(why);
+    }
+  }
+}
+
+TEST(UnusableRates, AddRefusesThem) {
+  auto m = testing::emptyFile();
+  m.file->load();
+  const auto before = m.mem->bytes();
+  const std::vector<std::vector<double>> bad = {{0.1, -0.1}, {0.1, std::nan("")}, {0.1, 1e308 * 10}};
+  for (const auto& q : bad) {
+    const AddResult r = m.file->addTable(testing::userHeader("X", 1, 2, 15), q);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.detail.find("the rates are not usable"), std::string::npos) << r.detail;
+  }
+  EXPECT_EQ(m.file->addTable(testing::userHeader("X", 1, 2, 1), std::vector<double>{0.1, 1.2}).code, 1);
+  EXPECT_EQ(m.file->addTable(testing::userHeader("X", 1, 2, 8), std::vector<double>{1.1, 1.2}).code, 0);
+  EXPECT_EQ(m.mem->bytes(), before);
 }
 
 }  // namespace

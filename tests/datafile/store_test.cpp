@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -186,48 +187,6 @@ TEST(Store, TableIndexThatWouldReachPacketDataIsRefused) {
   EXPECT_EQ(m.mem->bytes(), b);
 }
 
-TEST(Store, FailedWritesLeaveTheOldFile) {
-  auto base = emptyFile(6);
-  base.file->load();
-  ASSERT_EQ(addAndStore(*base.file, "OLD", 40, {0.1, 0.2}), 0);
-  const auto before = base.mem->bytes();
-  // The bytes one store writes (data, both indexes, header), counted on a dry run.
-  auto dry = openImage(before);
-  dry.file->load();
-  dry.mem->writeBudget = std::uint64_t{1} << 40;
-  ASSERT_EQ(addAndStore(*dry.file, "NEW", 1, {0.3, 0.4, 0.5}), 0);
-  const std::uint64_t total = (std::uint64_t{1} << 40) - *dry.mem->writeBudget;
-
-  for (bool permanent : {false, true}) {
-    for (std::uint64_t n = 0; n < total; ++n) {
-      SCOPED_TRACE("budget " + std::to_string(n) + (permanent ? " permanent" : " transient"));
-      auto m = openImage(before);
-      m.file->load();
-      m.mem->writeBudget = n;
-      m.mem->failWritesAfterBudget = permanent;
-      StoreResult s;
-      ASSERT_EQ(addAndStore(*m.file, "NEW", 1, {0.3, 0.4, 0.5}, &s), kFileError);
-      ASSERT_TRUE(s.box);
-      // The in-memory index is the old one, whatever reached the file.
-      EXPECT_FALSE(m.file->findTable("NEW"));
-      EXPECT_EQ(m.file->countTables(), 1);
-      if (!permanent || n < 96) {
-        // The old indexes are back (or were never touched): the file reads as before.
-        m.mem->writeBudget.reset();
-        auto again = openImage(m.mem->bytes());
-        ASSERT_FALSE(again.file->load().failed);
-        EXPECT_TRUE(checkDataFile(*again.file).empty());
-        EXPECT_FALSE(again.file->findTable("NEW"));
-        // Byte for byte where it counts: the header, the one entry and the one table header in use.
-        const auto& now = m.mem->bytes();
-        const std::size_t tStart = 12 + 6 * 18;
-        EXPECT_TRUE(std::equal(before.begin(), before.begin() + 12 + 18, now.begin()));
-        EXPECT_TRUE(std::equal(before.begin() + tStart, before.begin() + tStart + 114, now.begin() + tStart));
-      }
-    }
-  }
-}
-
 // Frees a table as a future delete would: its header and its packet become free entries
 // that keep describing their space.
 void freeTable(std::vector<std::uint8_t>& b, const std::string& key) {
@@ -248,6 +207,89 @@ void freeTable(std::vector<std::uint8_t>& b, const std::string& key) {
     }
   }
   encodeFileHeader(h, b.data());
+}
+
+// A store that fails at any of its writes leaves the file byte for byte as it was and
+// the old index in memory; the next store goes through. Both ways a header is found:
+// a freed one reused, and one appended to the table index.
+TEST(Store, AStoreFailingAtAnyWriteLeavesTheOldFile) {
+  auto base = emptyFile(6);
+  base.file->load();
+  ASSERT_EQ(addAndStore(*base.file, "OLD", 40, {0.1, 0.2}), 0);
+  ASSERT_EQ(addAndStore(*base.file, "GONE", 50, {0.3, 0.4, 0.5}), 0);
+  std::vector<std::uint8_t> reusing = base.mem->bytes();
+  freeTable(reusing, "GONE");
+  const std::vector<std::uint8_t> appending = base.mem->bytes();
+
+  for (const auto& [name, before] : {std::pair{"reused header", reusing}, std::pair{"appended header", appending}}) {
+    SCOPED_TRACE(name);
+    auto dry = openImage(before);
+    ASSERT_FALSE(dry.file->load().failed);
+    const int liveBefore = dry.file->countTables();
+    const std::size_t entriesBefore = dry.file->tableHeaders().size();
+    ASSERT_EQ(addAndStore(*dry.file, "NEW", 1, {0.3, 0.4, 0.5}), 0);
+    EXPECT_EQ(dry.file->tableHeaders().size(), entriesBefore + (before == reusing ? 0 : 1));
+    const std::vector<std::uint8_t> after = dry.mem->bytes();
+
+    struct Seam {
+      std::string what;
+      std::function<void(MemoryFile&, std::uint64_t)> arm;
+      std::uint64_t runs;
+    };
+    const std::vector<Seam> seams = {
+        {"write budget", [](MemoryFile& m, std::uint64_t n) { m.writeBudget = n; }, after.size()},
+        {"transient write", [](MemoryFile& m, std::uint64_t n) { m.writeBudget = n; m.failWritesAfterBudget = false; },
+         after.size()},
+        {"flush", [](MemoryFile& m, std::uint64_t) { m.failFlush = true; }, 1},
+        {"rename", [](MemoryFile& m, std::uint64_t) { m.failRename = true; }, 1},
+        {"read", [](MemoryFile& m, std::uint64_t) { m.failRead = true; }, 1},
+        {"seek", [](MemoryFile& m, std::uint64_t) { m.failSeek = true; }, 1},
+    };
+    for (const Seam& seam : seams) {
+      for (std::uint64_t n = 0; n < seam.runs; n += 1 + n / 64) {
+        SCOPED_TRACE(seam.what + " " + std::to_string(n));
+        auto m = openImage(before);
+        ASSERT_FALSE(m.file->load().failed);
+        seam.arm(*m.mem, n);
+        StoreResult s;
+        ASSERT_EQ(addAndStore(*m.file, "NEW", 1, {0.3, 0.4, 0.5}, &s), kFileError);
+        ASSERT_TRUE(s.box);
+        EXPECT_EQ(s.box->title, "Packet Manager");
+        EXPECT_EQ(m.mem->bytes(), before);
+        EXPECT_FALSE(m.file->findTable("NEW"));
+        EXPECT_EQ(m.file->countTables(), liveBefore);
+        *m.mem = MemoryFile(m.mem->bytes());  // the fault is gone
+        ASSERT_EQ(addAndStore(*m.file, "NEW", 1, {0.3, 0.4, 0.5}), 0);
+        EXPECT_EQ(m.mem->bytes(), after);
+      }
+    }
+  }
+}
+
+// The new file is the old one with only the packet's data, both indexes and the header
+// changed: the bytes the format gives everything else stay as they were.
+TEST(Store, OnlyTheIndexesHeaderAndNewDataChange) {
+  auto m = emptyFile(6);
+  m.file->load();
+  ASSERT_EQ(addAndStore(*m.file, "OLD", 40, {0.1, 0.2}), 0);
+  std::vector<std::uint8_t> before = m.mem->bytes();
+  before.push_back(0x5A);  // a byte past the packets that no index describes
+  m = openImage(before);
+  ASSERT_FALSE(m.file->load().failed);
+  ASSERT_EQ(addAndStore(*m.file, "NEW", 1, {0.3, 0.4, 0.5}), 0);
+  const auto& now = m.mem->bytes();
+  const auto packet = m.file->findPacket("@NEW");
+  ASSERT_TRUE(packet);
+  EXPECT_EQ(packet->ulOffset, before.size());
+  ASSERT_EQ(now.size(), before.size() + 3 * 32);
+  const std::size_t tStart = 12 + 6 * 18;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const bool index = i < 12 + 2 * 18 || (i >= tStart && i < tStart + 2 * 114);
+    if (!index) {
+      ASSERT_EQ(now[i], before[i]) << "byte " << i;
+    }
+  }
+  EXPECT_TRUE(checkDataFile(*m.file).empty());
 }
 
 TEST(Store, ManyRandomStoresKeepTheFileConsistent) {

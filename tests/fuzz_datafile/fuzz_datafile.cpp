@@ -1,6 +1,6 @@
 // Any bytes as PENSIRO.DAT: loading either succeeds or names its step with two boxes; rate
 // look-ups answer a result code and stay inside their 125 elements; a successful store
-// leaves a file that loads again and reads back what was stored.
+// leaves a file that loads again and reads back what was stored; a failed one changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -60,6 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<double> q = {0.25, 0.5, 0.75};
   const AddResult add = file.addTable(h, q);
   if (add.code == 0) {
+    // A store whose new file cannot be put in place leaves the old one as it was.
+    const std::vector<std::uint8_t> before = mem->bytes();
+    mem->failRename = true;
+    const StoreResult failed = file.storeTable(*add.pending);
+    require(failed.code == kFileError && mem->bytes() == before && !file.findTable("FUZZ"));
+    mem->failRename = false;
     const StoreResult s = file.storeTable(*add.pending);
     require(s.code == 0 || s.code == kFileError);
     if (s.code == 0) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
+
+#include "platform/services/profile_file.h"
 
 #include "temp_dir.h"
 
@@ -171,6 +178,101 @@ TEST(Profile, AnUnreadableFileIsAnError) {
   ASSERT_TRUE(missing) << "a missing file is an empty profile";
   EXPECT_FALSE(missing->writeString("A", "k", "v")) << "its folder is made on the first write";
   EXPECT_TRUE(std::filesystem::exists(dir / "sub" / "new.ini"));
+}
+
+TEST(Profile, TwoProfilesOnOneFileKeepEachOthersKeysAndDeletions) {
+  TempDir dir;
+  const auto file = dir / "p.ini";
+  std::error_code ec;
+  auto first = Profile::open(file, ec);
+  auto second = Profile::open(file, ec);
+  ASSERT_TRUE(first && second);
+  ASSERT_FALSE(first->writeString("A", "one", "1"));
+  ASSERT_FALSE(second->writeString("A", "two", "2"));  // read the file before "one" was there
+  ASSERT_FALSE(first->writeString("B", "three", "3"));
+  auto again = Profile::open(file, ec);
+  EXPECT_EQ(again->queryString("A", "one"), "1");
+  EXPECT_EQ(again->queryString("A", "two"), "2");
+  EXPECT_EQ(again->queryString("B", "three"), "3");
+  // A deletion by one is not undone by the other's next write.
+  ASSERT_FALSE(first->deleteKey("A", "two"));
+  ASSERT_FALSE(second->writeString("A", "four", "4"));
+  ASSERT_FALSE(second->deleteApp("B"));
+  ASSERT_FALSE(first->writeString("A", "five", "5"));
+  again = Profile::open(file, ec);
+  EXPECT_EQ(again->keys("A"), (std::vector<std::string>{"five", "four", "one"}));
+  EXPECT_TRUE(again->keys("B").empty());
+  EXPECT_EQ(first->queryString("A", "four"), "4") << "a write brings in what others wrote";
+}
+
+TEST(Profile, AFifoOrAHugeFileIsRefused) {
+  TempDir dir;
+  const auto fifo = dir / "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::error_code ec;
+  EXPECT_FALSE(Profile::open(fifo, ec));  // returns at once, never waits for a writer
+  EXPECT_EQ(ec, ProfileFileError::NotRegularFile);
+  EXPECT_EQ(ec.message(), "the profile is not a regular file");
+
+  const auto huge = dir / "huge.ini";
+  writeText(huge, "[A]\nk=v\n" + std::string(kMaxProfileBytes, ';'));
+  EXPECT_FALSE(Profile::open(huge, ec));
+  EXPECT_EQ(ec, ProfileFileError::TooLarge);
+  // Swapped in after opening: the next write refuses it and leaves it as it is.
+  const auto file = dir / "p.ini";
+  auto p = Profile::open(file, ec);
+  ASSERT_TRUE(p);
+  std::filesystem::rename(huge, file);
+  EXPECT_EQ(p->writeString("A", "k", "new"), ProfileFileError::TooLarge);
+  EXPECT_EQ(std::filesystem::file_size(file), kMaxProfileBytes + 8);
+}
+
+TEST(Profile, WritesThroughALinkToItsTargetKeepingOwnerAndMode) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  const auto target = dir / "real" / "PENSIRO.INI";
+  writeText(target, "[A]\nold=1\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(target.c_str(), &before), 0);
+  const auto link = dir / "PENSIRO.INI";
+  std::filesystem::create_symlink("real/PENSIRO.INI", link);
+  // A temporary file of ours that a killed writer left two minutes ago, and a fresh one.
+  const auto stale = dir / "real" / ".PENSIRO.INI.Ab12Cd";
+  const auto fresh = dir / "real" / ".PENSIRO.INI.Fresh1";
+  writeText(stale, "x");
+  writeText(fresh, "x");
+  const struct timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+
+  std::error_code ec;
+  auto p = Profile::open(link, ec);
+  ASSERT_TRUE(p);
+  ASSERT_FALSE(p->writeString("A", "new", "2"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_NE(readText(target).find("new=2"), std::string::npos);
+  struct stat after {};
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+}
+
+TEST(Profile, OnlyTheFilesOwnFolderIsCreated) {
+  TempDir dir;
+  std::error_code ec;
+  auto deep = Profile::open(dir / "a" / "b" / "p.ini", ec);
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(deep->writeString("A", "k", "v"), std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(std::filesystem::exists(dir / "a"));
+  auto near = Profile::open(dir / "a" / "p.ini", ec);
+  ASSERT_FALSE(near->writeString("A", "k", "v"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "a" / "p.ini"));
 }
 
 TEST(Profile, ProgramProfileIsBesideTheProgramUnlessTheEnvironmentSaysOtherwise) {

@@ -115,7 +115,10 @@ int cmdRates(const std::string& path, const std::string& key, int column, int sh
       for (double r : rates) std::cout << printDouble(r) << '\n';
       return 0;
     case 1: return problem(path + ": no rates packet @" + key, rc);
-    case 2: return problem(path + ": no table with the key " + key, rc);
+    case 2:
+      if (const auto why = file->unusableReason(key))
+        return problem(path + ": the table " + key + " cannot be used: " + *why, rc);
+      return problem(path + ": no table with the key " + key, rc);
     case 3:
       return problem(path + ": " + (box.text.empty() ? "the shift puts every age of the table outside ages 1 to 125"
                                                       : box.text), rc);
@@ -287,7 +290,8 @@ int cmdAdd(AddArgs a) {
   if (s.reload.failed) return problem(a.file + ": the updated file does not load: " + s.reload.detail);
   const auto problems = checkDataFile(file);
   if (!problems.empty()) return problem(a.file + ": the updated file would be inconsistent: " + problems[0]);
-  if (!writeFileAtomically(a.file, mem->bytes(), &why)) return problem(why);
+  // Through the writer's own file: it follows a link to its target and keeps the lock.
+  if (!lock->replace(mem->bytes(), &why)) return problem(why);
   return 0;
 }
 
