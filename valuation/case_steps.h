@@ -35,6 +35,8 @@ void SumTotal(ValuationCase &c, ReplySink &out);
 void CountPastPayments(ValuationCase &c, ReplySink &out);
 // lAdjustIndex = periods from commencement to dateAdjust, within 0..lPayments.
 void SetAdjustIndex(ValuationCase &c);
+// The date of payment k of the schedule.
+PackedDate PaymentOf(const ValuationCase &c, long k);
 // dateFirstPayment from commencement, frequency and timing.
 void SetFirstPayment(ValuationCase &c);
 // The guarantee in years after the frequency, as shown in field 424.
