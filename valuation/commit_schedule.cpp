@@ -21,6 +21,14 @@ long periodsTo(const ValuationCase &c, PackedDate d) {
   return std::max(CountPeriods(c.dateCommence, d, c.usFrequency), 1L);
 }
 
+// The payments, the first changed one and the discounts after the schedule moved.
+void recount(FieldEdit &e) {
+  SetPaymentCount(e.c, e.out);
+  SetAdjustIndex(e.c);
+  SetInterest(e.c, e.out);
+  SetFirstDiscount(e.c, e.out);
+}
+
 }  // namespace
 
 CvResult storeValuationDate(FieldEdit &e, const FieldValue &v) {
@@ -31,10 +39,7 @@ CvResult storeValuationDate(FieldEdit &e, const FieldValue &v) {
   CountPastPayments(c, e.out);
   SetPrimaryAges(c, e.out);
   SetJointAges(c, e.out);
-  SetPaymentCount(c, e.out);
-  SetAdjustIndex(c);
-  SetInterest(c, e.out);
-  SetFirstDiscount(c, e.out);
+  recount(e);
   return CvResult::Accepted;
 }
 
@@ -56,10 +61,7 @@ CvResult storeCount(FieldEdit &e, const FieldValue &v) {
       e.sendAdjust();
     }
   }
-  SetPaymentCount(c, e.out);
-  SetAdjustIndex(c);
-  SetInterest(c, e.out);
-  SetFirstDiscount(c, e.out);
+  recount(e);
   return CvResult::Accepted;
 }
 

@@ -50,11 +50,10 @@ constexpr const char *kCompoundings[] = {"Daily",      "Weekly",    "Bi-Weekly",
 // clang-format off
 const CvField kFields[] = {
     {.name = "birth", .request = UM_CV_PRIMARY_BIRTH, .control = cvid::PrimaryBirth, .kind = K::Date,
-     .flags = kBeepMonthFirst | kWithinCalendar, .low = 1, .high = 120, .pivot = 1900, .title = "INVALID DATE - %s",
+     .flags = kBeepMonthFirst, .low = 1, .high = 120, .pivot = 1900, .title = "INVALID DATE - %s",
      .unreadable = kUnreadableDate, .tooLow = kBirthUnder, .tooHigh = kBirthOver,
      .chain = Chain::FromScheduleWithMonths, .store = storePrimaryBirth},
-    {.name = "joint-birth", .request = UM_CV_JOINT_BIRTH, .control = cvid::JointBirth, .kind = K::Date,
-     .flags = kWithinCalendar, .low = 1, .high = 120, .pivot = 1900, .title = "INVALID DATE - %s",
+    {.name = "joint-birth", .request = UM_CV_JOINT_BIRTH, .control = cvid::JointBirth, .kind = K::Date, .low = 1, .high = 120, .pivot = 1900, .title = "INVALID DATE - %s",
      .unreadable = kUnreadableDate, .tooLow = "The joint annuitant has to be at least 1 year old!",
      .tooHigh = "The joint annuitant cannot be more than 120 years old!",
      .chain = Chain::FromSchedule, .store = storeJointBirth},
