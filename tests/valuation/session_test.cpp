@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
+#include "calc_cases.h"
 #include "case_fixture.h"
 
 namespace orv::valuation {
@@ -138,51 +141,8 @@ TEST_F(CaseTest, CommencementMoveKeepsTheCountAndRecountsTheChange) {
   EXPECT_EQ(vc().lPastPayments, 6);  // 15 July ... 15 December 1999 fall before 1 January 2000
 }
 
-}  // namespace
-}  // namespace orv::valuation
-
-#include "calc_cases.h"
-
-namespace orv::valuation {
-namespace {
-
-TEST(CalcCases, FiftySlotsFoundByWindow) {
-  MemoryRateSource rates = testing::linearTables();
-  const NationalSettings national;
-  std::vector<testing::RecordingSink *> made;
-  CalcCases cases(rates, national, [&](std::uintptr_t) {
-    auto sink = std::make_unique<testing::RecordingSink>();
-    made.push_back(sink.get());
-    return sink;
-  });
-  const CvDialogData d = cvStartValues(0, makeDate(2000, 1, 1), true, national);
-  for (std::uintptr_t w = 1; w <= CV_MAX_CASES; ++w) ASSERT_TRUE(cases.open(w, d));
-  EXPECT_FALSE(cases.open(51, d));  // a 51st case: nothing allocated, no reply
-  EXPECT_EQ(made.size(), static_cast<std::size_t>(CV_MAX_CASES));
-  EXPECT_EQ(cases.find(51), nullptr);
-  EXPECT_FALSE(cases.open(7, d));  // one case per dialog
-
-  ASSERT_EQ(cases.find(3)->commit(UM_CV_AMOUNT, "2500"), CvResult::Accepted);
-  EXPECT_EQ(cases.find(3)->valuationCase().dAmountEntered, 2500);
-  EXPECT_EQ(cases.find(4)->valuationCase().dAmountEntered, 1000);
-  EXPECT_FALSE(made[2]->of(testing::Reply::Update).empty());
-
-  cases.close(3);
-  EXPECT_EQ(cases.find(3), nullptr);
-  EXPECT_EQ(cases.openCount(), CV_MAX_CASES - 1);
-  EXPECT_TRUE(cases.open(51, d));  // the freed slot is used again
-}
-
-}  // namespace
-}  // namespace orv::valuation
-
-namespace orv::valuation {
-namespace {
-
 // A pension until a stop date keeps that date when the commencement moves; its count
 // follows, whether or not the stop date falls on the new schedule already.
-using testing::CaseTest;
-
 TEST_F(CaseTest, CommencementMoveUntilAStopDateRecountsThePayments) {
   struct Move {
     const char *commence;
@@ -235,6 +195,69 @@ TEST_F(CaseTest, SingleToJointRunsToTheLaterEndAge) {
   EXPECT_GT(vc().pdSurvJoint[64 * 12], 0);
   ASSERT_EQ(choose(cvid::Type, SingleLife), CvResult::Accepted);
   EXPECT_EQ(vc().lPayments, 60 * 12);
+}
+
+TEST(CalcCases, FiftySlotsFoundByWindow) {
+  MemoryRateSource rates = testing::linearTables();
+  const NationalSettings national;
+  std::vector<testing::RecordingSink *> made;
+  CalcCases cases(rates, national, [&](std::uintptr_t) {
+    auto sink = std::make_unique<testing::RecordingSink>();
+    made.push_back(sink.get());
+    return sink;
+  });
+  const CvDialogData d = cvStartValues(0, makeDate(2000, 1, 1), true, national);
+  for (std::uintptr_t w = 1; w <= CV_MAX_CASES; ++w) ASSERT_TRUE(cases.open(w, d));
+  EXPECT_FALSE(cases.open(51, d));  // a 51st case: nothing allocated, no reply
+  EXPECT_EQ(made.size(), static_cast<std::size_t>(CV_MAX_CASES));
+  EXPECT_EQ(cases.find(51), nullptr);
+  EXPECT_FALSE(cases.open(7, d));  // one case per dialog
+
+  ASSERT_EQ(cases.find(3)->commit(UM_CV_AMOUNT, "2500"), CvResult::Accepted);
+  EXPECT_EQ(cases.find(3)->valuationCase().dAmountEntered, 2500);
+  EXPECT_EQ(cases.find(4)->valuationCase().dAmountEntered, 1000);
+  EXPECT_FALSE(made[2]->of(testing::Reply::Update).empty());
+
+  cases.close(3);
+  EXPECT_EQ(cases.find(3), nullptr);
+  EXPECT_EQ(cases.openCount(), CV_MAX_CASES - 1);
+  EXPECT_TRUE(cases.open(51, d));  // the freed slot is used again
+}
+
+
+// The manager serves what other threads send it while it waits for a table, so a
+// dialog's close can arrive inside that dialog's own request: the case is freed only
+// when the request is done, and a case closed while it opens never takes a slot.
+TEST(CalcCases, ACloseDuringARequestFreesTheCaseAfterIt) {
+  struct ClosingRates final : RateSource {
+    MemoryRateSource tables = testing::linearTables();
+    CalcCases *cases = nullptr;
+    std::uintptr_t closing = 0;  // the dialog that closes at the next table read
+    int getRates(std::string_view key, int shift, int column, double out[kRateColumnSize]) override {
+      if (cases != nullptr && closing != 0) cases->close(std::exchange(closing, 0));
+      return tables.getRates(key, shift, column, out);
+    }
+  };
+  ClosingRates rates;
+  const NationalSettings national;
+  CalcCases cases(rates, national, [](std::uintptr_t) { return std::make_unique<testing::RecordingSink>(); });
+  rates.cases = &cases;
+  const CvDialogData d = cvStartValues(1, makeDate(2000, 1, 1), true, national);
+  ASSERT_TRUE(cases.open(3, d));
+  CalcSession *session = cases.find(3);
+  {
+    CalcCases::Serving serving(cases);
+    rates.closing = 3;
+    EXPECT_EQ(session->commit(UM_CV_MALE_TABLE, "CAN82M"), CvResult::Accepted);  // reads the table again
+    EXPECT_EQ(cases.find(3), nullptr);
+    EXPECT_TRUE(session->isOpen());  // still being served
+    EXPECT_EQ(session->commit(UM_CV_AMOUNT, "2000"), CvResult::Accepted);
+  }
+  EXPECT_EQ(cases.openCount(), 0);
+  rates.closing = 4;
+  EXPECT_FALSE(cases.open(4, d));
+  EXPECT_EQ(cases.find(4), nullptr);
+  EXPECT_EQ(cases.openCount(), 0);
 }
 
 }  // namespace

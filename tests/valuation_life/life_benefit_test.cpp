@@ -96,11 +96,6 @@ TEST(DeathBenefit, TheLastMonthsNeverFallBelowReachingCommencement) {
   EXPECT_NEAR(total, 1 - lc.c.dPrimaryReach, 1e-12);
 }
 
-}  // namespace
-}  // namespace orv::valuation::testing
-
-namespace orv::valuation::testing {
-namespace {
 
 TEST(DeathBenefit, AgesBeyondTheColumnsOnEitherSideStayFinite) {
   // valued 40 years before the primary's birth, commencing when the primary is 360

@@ -241,11 +241,6 @@ TEST(LifeSession, AMissingTableIsToldAndNothingIsValuedOnIt) {
   EXPECT_EQ(s.sink.errors(), 1);
 }
 
-}  // namespace
-}  // namespace orv::valuation::testing
-
-namespace orv::valuation::testing {
-namespace {
 
 TEST(LifeSession, ASexChangeValuesOnTheOtherTablesWholeSpan) {
   // the female table runs five years longer than the male one
