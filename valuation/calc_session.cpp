@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 
 #include "case_chains.h"
 #include "field_edit.h"
@@ -48,30 +50,37 @@ constexpr Same<std::uint32_t> kDates[] = {
     {&CvDialogData::dateRefundAccrual, &ValuationCase::dateRefundAccrual},
     {&CvDialogData::dateBenefitAccrual, &ValuationCase::dateBenefitAccrual},
 };
-constexpr Same<std::uint16_t> kChoices[] = {
-    {&CvDialogData::usPrimarySex, &ValuationCase::usPrimarySex},
-    {&CvDialogData::usJointSex, &ValuationCase::usJointSex},
-    {&CvDialogData::usMaleAdjust, &ValuationCase::usMaleAdjust},
-    {&CvDialogData::usFemaleAdjust, &ValuationCase::usFemaleAdjust},
-    {&CvDialogData::usMaleAdjustYears, &ValuationCase::usMaleAdjustYears},
-    {&CvDialogData::usFemaleAdjustYears, &ValuationCase::usFemaleAdjustYears},
-    {&CvDialogData::usFracMethod, &ValuationCase::usFracMethod},
-    {&CvDialogData::usCompounding, &ValuationCase::usCompounding},
-    {&CvDialogData::usType, &ValuationCase::usType},
-    {&CvDialogData::usJointForm, &ValuationCase::usJointForm},
-    {&CvDialogData::usTiming, &ValuationCase::usTiming},
-    {&CvDialogData::usFrequency, &ValuationCase::usFrequency},
-    {&CvDialogData::usAmountBasis, &ValuationCase::usAmountBasis},
-    {&CvDialogData::usAdjustKind, &ValuationCase::usAdjustKind},
-    {&CvDialogData::usAdjustBasis, &ValuationCase::usAdjustBasis},
-    {&CvDialogData::usGuarantee, &ValuationCase::usGuarantee},
-    {&CvDialogData::usGuarLevel, &ValuationCase::usGuarLevel},
-    {&CvDialogData::usPreBenefit, &ValuationCase::usPreBenefit},
-    {&CvDialogData::usDuration, &ValuationCase::usDuration},
+// each list position into its choice's own type
+template <class To>
+struct Choice {
+  std::uint16_t CvDialogData::*from;
+  To ValuationCase::*to;
+};
+constexpr std::tuple kChoices{
+    Choice{&CvDialogData::usPrimarySex, &ValuationCase::usPrimarySex},
+    Choice{&CvDialogData::usJointSex, &ValuationCase::usJointSex},
+    Choice{&CvDialogData::usMaleAdjust, &ValuationCase::usMaleAdjust},
+    Choice{&CvDialogData::usFemaleAdjust, &ValuationCase::usFemaleAdjust},
+    Choice{&CvDialogData::usMaleAdjustYears, &ValuationCase::usMaleAdjustYears},
+    Choice{&CvDialogData::usFemaleAdjustYears, &ValuationCase::usFemaleAdjustYears},
+    Choice{&CvDialogData::usFracMethod, &ValuationCase::usFracMethod},
+    Choice{&CvDialogData::usCompounding, &ValuationCase::usCompounding},
+    Choice{&CvDialogData::usType, &ValuationCase::usType},
+    Choice{&CvDialogData::usJointForm, &ValuationCase::usJointForm},
+    Choice{&CvDialogData::usTiming, &ValuationCase::usTiming},
+    Choice{&CvDialogData::usFrequency, &ValuationCase::usFrequency},
+    Choice{&CvDialogData::usAmountBasis, &ValuationCase::usAmountBasis},
+    Choice{&CvDialogData::usAdjustKind, &ValuationCase::usAdjustKind},
+    Choice{&CvDialogData::usAdjustBasis, &ValuationCase::usAdjustBasis},
+    Choice{&CvDialogData::usGuarantee, &ValuationCase::usGuarantee},
+    Choice{&CvDialogData::usGuarLevel, &ValuationCase::usGuarLevel},
+    Choice{&CvDialogData::usPreBenefit, &ValuationCase::usPreBenefit},
+    Choice{&CvDialogData::usDuration, &ValuationCase::usDuration},
 };
 void copyInputs(ValuationCase &c, const CvDialogData &d) {
   for (const auto &f : kDates) c.*f.to = d.*f.from;
-  for (const auto &f : kChoices) c.*f.to = d.*f.from;
+  std::apply([&](const auto &...f) { ((c.*f.to = static_cast<std::remove_reference_t<decltype(c.*f.to)>>(d.*f.from)), ...); },
+             kChoices);
   copyText(c.szMaleTable, d.szMaleTable);
   copyText(c.szFemaleTable, d.szFemaleTable);
   copyText(c.szValuationDate, d.szValuationDate);
@@ -170,8 +179,8 @@ CvResult CalcSession::commit(std::uint32_t request, const char *text) {
 void CalcSession::reportTables() {
   ValuationCase &c = *case_;
   for (int t = 0; t < 2; ++t) {
-    const unsigned sex = t == 0 ? Male : Female;
-    const auto uses = [&](unsigned s) { return (s == Male) == (sex == Male); };
+    const Sex sex = t == 0 ? Male : Female;
+    const auto uses = [&](Sex s) { return (s == Male) == (sex == Male); };
     const bool needed = (c.usType != TermCertain && uses(c.usPrimarySex)) ||
                         (c.usType == JointLife && uses(c.usJointSex));
     const int result = t == 0 ? c.lMaleTableResult : c.lFemaleTableResult;

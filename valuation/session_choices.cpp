@@ -16,8 +16,8 @@ std::int32_t periodsTo(const ValuationCase &c, PackedDate d) {
   return static_cast<std::int32_t>(std::max(CountPeriods(c.dateCommence, d, c.usFrequency), 1L));
 }
 
-CvResult storeSex(FieldEdit &e, std::uint16_t &field, std::uint16_t value) {
-  field = value;
+CvResult storeSex(FieldEdit &e, Sex &field, std::uint16_t value) {
+  field = static_cast<Sex>(value);
   // the other table may end at another age: the schedule follows it
   SetEndAges(e.c);
   SetPaymentCount(e.c, e.out);
@@ -26,14 +26,16 @@ CvResult storeSex(FieldEdit &e, std::uint16_t &field, std::uint16_t value) {
 }
 
 CvResult storeAgeAdjust(FieldEdit &e, bool male, std::uint16_t value) {
-  (male ? e.c.usMaleAdjust : e.c.usFemaleAdjust) = value;
+  (male ? e.c.usMaleAdjust : e.c.usFemaleAdjust) = static_cast<AgeAdjust>(value);
   e.reloadTable(male);
   SetPaymentCount(e.c, e.out);
   return CvResult::Accepted;
 }
 
-CvResult store(std::uint16_t &field, std::uint16_t value) {
-  field = value;
+// the list position as the choice's own type
+template <class Choice>
+CvResult store(Choice &field, std::uint16_t value) {
+  field = static_cast<Choice>(value);
   return CvResult::Accepted;
 }
 
@@ -42,7 +44,7 @@ CvResult store(std::uint16_t &field, std::uint16_t value) {
 CvResult chooseType(FieldEdit &e, std::uint16_t value) {
   ValuationCase &c = e.c;
   const std::uint16_t previous = c.usType;
-  c.usType = value;
+  c.usType = static_cast<AnnuityType>(value);
   if (previous == TermCertain && value != TermCertain) {
     c.usDuration = ForLife;
   } else if (previous != TermCertain && value == TermCertain && c.usDuration == ForLife) {
@@ -72,7 +74,7 @@ CvResult chooseMaleAdjust(FieldEdit &e, std::uint16_t value) { return storeAgeAd
 CvResult chooseFemaleAdjust(FieldEdit &e, std::uint16_t value) { return storeAgeAdjust(e, false, value); }
 
 CvResult chooseFracMethod(FieldEdit &e, std::uint16_t value) {
-  e.c.usFracMethod = value;
+  e.c.usFracMethod = static_cast<FracMethod>(value);
   // survival before the sums for every type, so no sum sees the old method
   FillPrimarySurvival(e.c, e.out);
   FillJointSurvival(e.c, e.out);
@@ -81,7 +83,7 @@ CvResult chooseFracMethod(FieldEdit &e, std::uint16_t value) {
 
 CvResult chooseTiming(FieldEdit &e, std::uint16_t value) {
   ValuationCase &c = e.c;
-  c.usTiming = value;
+  c.usTiming = static_cast<PaymentTiming>(value);
   SetFirstPayment(c);
   e.out.update(cvid::FirstPayment, static_cast<std::uint32_t>(c.dateFirstPayment));
   SetInterest(c, e.out);
@@ -93,7 +95,7 @@ CvResult chooseTiming(FieldEdit &e, std::uint16_t value) {
 
 CvResult chooseGuarantee(FieldEdit &e, std::uint16_t value) {
   ValuationCase &c = e.c;
-  c.usGuarantee = value;
+  c.usGuarantee = static_cast<GuaranteeForm>(value);
   if (value == GuarYears && c.lPerYear > 0) c.lGuaranteed -= c.lGuaranteed % c.lPerYear;
   e.out.update(cvid::GuarPeriod, static_cast<std::uint32_t>(guaranteeShown(c)));
   SetPaymentCount(c, e.out);
@@ -133,7 +135,7 @@ CvResult chooseDuration(FieldEdit &e, std::uint16_t value) {
       e.sendStop();
     }
   }
-  c.usDuration = value;
+  c.usDuration = static_cast<DurationKind>(value);
   e.keepAdjustWithinStop();
   SetPaymentCount(c, e.out);
   SetAdjustIndex(c);
@@ -145,7 +147,7 @@ CvResult chooseFrequency(FieldEdit &e, std::uint16_t value) {
   if (value == c.usFrequency) return CvResult::Unchanged;
   const long oldYears = static_cast<long>(yearsOf(c, c.lCount));
   const long guarYears = c.usGuarantee == GuarYears ? guaranteeShown(c) : 0;
-  c.usFrequency = value;
+  c.usFrequency = static_cast<Frequency>(value);
   SetFrequency(c, e.out);
   const auto snapStop = [&] {
     const PackedDate s = SnapToSchedule(c.dateCommence, c.usFrequency, c.dateStop, true);
