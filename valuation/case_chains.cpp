@@ -1,6 +1,7 @@
 #include "case_chains.h"
 
 #include <algorithm>
+#include <span>
 
 #include "case_steps.h"
 #include "life_steps.h"
@@ -10,94 +11,60 @@ namespace orv::valuation {
 
 namespace {
 
-void sums(ValuationCase &c, ReplySink &out) {
-  SumRefund(c, out);
-  SumTotal(c, out);
-}
+using Step = void (*)(ValuationCase &, ReplySink &);
 
-void fromAnnuity(ValuationCase &c, ReplySink &out) {
-  SumAnnuity(c, out);
-  sums(c, out);
-}
+// Each chain's steps in their order.
+constexpr Step kSums[] = {SumRefund, SumTotal};
+constexpr Step kFromAnnuity[] = {SumAnnuity, SumRefund, SumTotal};
+constexpr Step kFromDeathBenefit[] = {FillDeathMonths, SumDeathBenefit, SumRefund, SumTotal};
+constexpr Step kFromDeathMonths[] = {FillDeathMonths, SumAnnuity, SumDeathBenefit, SumRefund, SumTotal};
+constexpr Step kFromDiscounts[] = {FillDiscounts, FillDeathMonths, SumAnnuity, SumDeathBenefit, SumRefund, SumTotal};
+constexpr Step kFromInterest[] = {SetInterest,     SetFirstDiscount, FillDiscounts, FillDeathMonths,
+                                  SumAnnuity,      SumDeathBenefit,  SumRefund,     SumTotal};
+constexpr Step kFromAmounts[] = {ConvertAmount, ConvertAdjust, FillPayments, SumAnnuity, SumRefund, SumTotal};
+constexpr Step kFromAmountsAndBenefit[] = {ConvertAmount, ConvertAdjust,   FillPayments, FillDeathMonths,
+                                           SumAnnuity,    SumDeathBenefit, SumRefund,    SumTotal};
+constexpr Step kFromPayments[] = {AllocPaymentArrays, FillDiscounts, FillPayments, SumAnnuity, SumRefund, SumTotal};
+constexpr Step kFromPaymentsAndBenefit[] = {AllocPaymentArrays, FillDiscounts,   FillPayments, SumAnnuity,
+                                            SumDeathBenefit,    SumRefund,       SumTotal};
+constexpr Step kFromSchedule[] = {AllocPaymentArrays,  FillDiscounts,     FillPayments,
+                                  AllocSurvival,       FillPrimarySurvival, FillJointSurvival,
+                                  FillDeathMonths,     SumAnnuity,        SumDeathBenefit,
+                                  SumRefund,           SumTotal};
+constexpr Step kFromScheduleWithMonths[] = {AllocPaymentArrays,  FillDiscounts,       FillPayments,
+                                            AllocSurvival,       FillPrimarySurvival, FillJointSurvival,
+                                            AllocMonths,         FillDeathMonths,     SumAnnuity,
+                                            SumDeathBenefit,     SumRefund,           SumTotal};
+constexpr Step kFromFrequency[] = {SetFrequency,    SetPaymentCount,     SetInterest,       SetFirstDiscount,
+                                   ConvertAmount,   ConvertAdjust,       AllocPaymentArrays, FillDiscounts,
+                                   FillPayments,    AllocSurvival,       FillPrimarySurvival, FillJointSurvival,
+                                   FillDeathMonths, SumAnnuity,          SumDeathBenefit,   SumRefund,
+                                   SumTotal};
 
-void fromDeathMonths(ValuationCase &c, ReplySink &out) {
-  FillDeathMonths(c, out);
-  SumAnnuity(c, out);
-  SumDeathBenefit(c, out);
-  sums(c, out);
-}
-
-void fromDiscounts(ValuationCase &c, ReplySink &out) {
-  FillDiscounts(c, out);
-  fromDeathMonths(c, out);
-}
-
-void fromInterest(ValuationCase &c, ReplySink &out) {
-  SetInterest(c, out);
-  SetFirstDiscount(c, out);
-  fromDiscounts(c, out);
-}
-
-void amounts(ValuationCase &c, ReplySink &out) {
-  ConvertAmount(c, out);
-  ConvertAdjust(c, out);
-  FillPayments(c, out);
-}
-
-void paymentArrays(ValuationCase &c, ReplySink &out) {
-  AllocPaymentArrays(c, out);
-  FillDiscounts(c, out);
-  FillPayments(c, out);
-}
-
-void fromSchedule(ValuationCase &c, ReplySink &out, bool withMonths) {
-  paymentArrays(c, out);
-  AllocSurvival(c, out);
-  FillPrimarySurvival(c, out);
-  FillJointSurvival(c, out);
-  if (withMonths) AllocMonths(c, out);
-  fromDeathMonths(c, out);
+std::span<const Step> stepsOf(Chain chain) {
+  switch (chain) {
+    case Chain::None: return {};
+    case Chain::Sums: return kSums;
+    case Chain::FromAnnuity: return kFromAnnuity;
+    case Chain::FromDeathBenefit: return kFromDeathBenefit;
+    case Chain::FromDeathMonths: return kFromDeathMonths;
+    case Chain::FromDiscounts: return kFromDiscounts;
+    case Chain::FromInterest: return kFromInterest;
+    case Chain::FromAmounts: return kFromAmounts;
+    case Chain::FromAmountsAndBenefit: return kFromAmountsAndBenefit;
+    case Chain::FromPayments: return kFromPayments;
+    case Chain::FromPaymentsAndBenefit: return kFromPaymentsAndBenefit;
+    case Chain::FromSchedule: return kFromSchedule;
+    case Chain::FromScheduleWithMonths: return kFromScheduleWithMonths;
+    case Chain::FromFrequency: return kFromFrequency;
+  }
+  return {};
 }
 
 }  // namespace
 
 void RunChain(Chain chain, ValuationCase &c, ReplySink &out) {
-  switch (chain) {
-    case Chain::None: return;
-    case Chain::Sums: return sums(c, out);
-    case Chain::FromAnnuity: return fromAnnuity(c, out);
-    case Chain::FromDeathBenefit:
-      FillDeathMonths(c, out);
-      SumDeathBenefit(c, out);
-      return sums(c, out);
-    case Chain::FromDeathMonths: return fromDeathMonths(c, out);
-    case Chain::FromDiscounts: return fromDiscounts(c, out);
-    case Chain::FromInterest: return fromInterest(c, out);
-    case Chain::FromAmounts:
-      amounts(c, out);
-      return fromAnnuity(c, out);
-    case Chain::FromAmountsAndBenefit:
-      amounts(c, out);
-      return fromDeathMonths(c, out);
-    case Chain::FromPayments:
-      paymentArrays(c, out);
-      return fromAnnuity(c, out);
-    case Chain::FromPaymentsAndBenefit:
-      paymentArrays(c, out);
-      SumAnnuity(c, out);
-      SumDeathBenefit(c, out);
-      return sums(c, out);
-    case Chain::FromSchedule: return fromSchedule(c, out, false);
-    case Chain::FromScheduleWithMonths: return fromSchedule(c, out, true);
-    case Chain::FromFrequency:
-      SetFrequency(c, out);
-      SetPaymentCount(c, out);
-      SetInterest(c, out);
-      SetFirstDiscount(c, out);
-      ConvertAmount(c, out);
-      ConvertAdjust(c, out);
-      return fromSchedule(c, out, false);
-  }
+  for (const Step step : stepsOf(chain)) step(c, out);
 }
 
 void RunOpeningChain(ValuationCase &c, const OpeningCounts &counts, RateSource &rates, ReplySink &out,
@@ -128,7 +95,9 @@ void RunOpeningChain(ValuationCase &c, const OpeningCounts &counts, RateSource &
   SetAdjustIndex(c);
   SetInterest(c, out);
   SetFirstDiscount(c, out);
-  paymentArrays(c, out);
+  AllocPaymentArrays(c, out);
+  FillDiscounts(c, out);
+  FillPayments(c, out);
   if (c.usType != TermCertain) {
     AllocSurvival(c, out);
     FillPrimarySurvival(c, out);
@@ -138,7 +107,8 @@ void RunOpeningChain(ValuationCase &c, const OpeningCounts &counts, RateSource &
   FillDeathMonths(c, out);
   SumAnnuity(c, out);
   SumDeathBenefit(c, out);
-  sums(c, out);
+  SumRefund(c, out);
+  SumTotal(c, out);
 
   // the dialog is in the slot table from here on
   if (c.usType == TermCertain) {
