@@ -1,6 +1,6 @@
 // The recomputation steps of a case. Each is a function of the case alone, writing its
 // results back into it; replies the dialog must see go to `out`. The order in which they
-// run after each request lives in calc_session.cpp.
+// run after each request lives in case_chains.cpp and the field stores.
 #pragma once
 #include "reply_sink.h"
 #include "valuation_case.h"

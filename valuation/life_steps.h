@@ -1,5 +1,5 @@
 // The life-contingent steps: mortality tables, ages, survival, joint sums, cash refund
-// and death benefit. They live in life_*.cpp; each is called from calc_session.cpp in
+// and death benefit. They live in life_*.cpp; each is called from its chain (case_chains.cpp) in
 // its place and may be replaced without touching the other files.
 #pragma once
 #include "rate_source.h"

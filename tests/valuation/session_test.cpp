@@ -7,6 +7,7 @@
 
 #include "calc_cases.h"
 #include "case_fixture.h"
+#include "cv_fields.h"
 
 namespace orv::valuation {
 namespace {
@@ -258,6 +259,47 @@ TEST(CalcCases, ACloseDuringARequestFreesTheCaseAfterIt) {
   EXPECT_FALSE(cases.open(4, d));
   EXPECT_EQ(cases.find(4), nullptr);
   EXPECT_EQ(cases.openCount(), 0);
+}
+
+// The table a tool lists: every request the dialog sends has one row, every choice
+// its list texts, and nothing else is served.
+TEST(FieldTable, OneRowPerRequestAndChoice) {
+  const std::uint32_t requests[] = {
+      UM_CV_PRIMARY_BIRTH,  UM_CV_JOINT_BIRTH,      UM_CV_SURVIVOR_PCT,     UM_CV_VALUATION_DATE,
+      UM_CV_COUNT,          UM_CV_INTEREST,         UM_CV_COMMENCE,         UM_CV_STOP_DATE,
+      UM_CV_ADJUST_DATE,    UM_CV_AMOUNT,           UM_CV_MALE_TABLE,       UM_CV_FEMALE_TABLE,
+      UM_CV_MALE_ADJ_YEARS, UM_CV_FEMALE_ADJ_YEARS, UM_CV_ADJUST_AMOUNT,    UM_CV_GUAR_PERIOD,
+      UM_CV_REFUND_AMOUNT_INT, UM_CV_REFUND_AMOUNT, UM_CV_BENEFIT_AMOUNT_INT, UM_CV_BENEFIT_AMOUNT,
+      UM_CV_REFUND_RATE,    UM_CV_BENEFIT_RATE,     UM_CV_REFUND_ACCRUAL,   UM_CV_BENEFIT_ACCRUAL,
+      UM_CV_PRESENT_VALUE,  UM_CV_AMOUNT_OTHER,     UM_CV_ADJUST_OTHER};
+  for (std::uint32_t r : requests) {
+    const CvField *f = fieldOfRequest(r);
+    ASSERT_NE(f, nullptr) << std::hex << r;
+    EXPECT_NE(f->store, nullptr) << f->name;
+    EXPECT_EQ(fieldNamed(f->name), f);
+  }
+  EXPECT_EQ(fieldOfRequest(UM_CV_OPEN), nullptr);
+  EXPECT_EQ(fieldOfRequest(UM_CV_PRINT), nullptr);
+  EXPECT_EQ(fieldOfRequest(UM_CV_CHOICE), nullptr);
+  // the choices with the number of items their lists offer
+  const std::pair<ControlId, std::size_t> choices[] = {
+      {cvid::Type, 3},       {cvid::JointForm, 3},   {cvid::PrimarySex, 2},  {cvid::JointSex, 2},
+      {cvid::Duration, 4},   {cvid::AmountBasis, 2}, {cvid::Timing, 3},      {cvid::Frequency, 10},
+      {cvid::AdjustKind, 3}, {cvid::AdjustBasis, 2}, {cvid::Guarantee, 5},   {cvid::GuarLevel, 2},
+      {cvid::PreBenefit, 4}, {cvid::MaleAdjust, 3},  {cvid::FemaleAdjust, 3}, {cvid::FracMethod, 3},
+      {cvid::Compounding, 9}};
+  std::size_t rows = std::size(requests);
+  for (const auto &[id, items] : choices) {
+    const CvField *f = choiceOfControl(id);
+    ASSERT_NE(f, nullptr) << id;
+    EXPECT_EQ(f->items.size(), items) << f->name;
+    EXPECT_NE(f->choose, nullptr) << f->name;
+    ++rows;
+  }
+  EXPECT_EQ(choiceOfControl(cvid::Interest), nullptr);
+  EXPECT_EQ(cvFields().size(), rows);
+  EXPECT_STREQ(choiceOfControl(cvid::Frequency)->items[9], "Bi-Annually");
+  EXPECT_EQ(choiceOfControl(cvid::PrimarySex)->first, Male);
 }
 
 }  // namespace
