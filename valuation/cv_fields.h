@@ -58,6 +58,8 @@ enum FieldFlags : std::uint8_t {
   kWithinCalendar = 8,    // refused when the schedule would leave the calendar
   kHighExcluded = 16,     // `high` itself is refused
   kNoTableReport = 32,    // not a change of the valuation: missing tables are not told again
+  kDialogOnly = 64,       // sent by the dialog on its own (the other basis, the amount field
+                          // shown for the form), not a setting a user types
 };
 
 struct CvField {

@@ -300,6 +300,8 @@ TEST(FieldTable, OneRowPerRequestAndChoice) {
   EXPECT_EQ(cvFields().size(), rows);
   EXPECT_STREQ(choiceOfControl(cvid::Frequency)->items[9], "Bi-Annually");
   EXPECT_EQ(choiceOfControl(cvid::PrimarySex)->first, Male);
+  EXPECT_TRUE(fieldOfRequest(UM_CV_AMOUNT_OTHER)->flags & kDialogOnly);
+  EXPECT_FALSE(fieldOfRequest(UM_CV_REFUND_AMOUNT)->flags & kDialogOnly);
 }
 
 }  // namespace
