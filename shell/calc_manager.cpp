@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "calc_session.h"
+#include "calc_cases.h"
+#include "cv_fields.h"
 #include "pensiro/calc_messages.h"
 #include "pensiro/packet_messages.h"
 #include "platform/dialog.h"
@@ -103,123 +104,28 @@ void DialogReplySink::beep(unsigned hertz, unsigned milliseconds) { platform::be
 
 namespace {
 
-// One open case: the dialog's replies, its rates and the session.
-struct OpenCase {
-  OpenCase(WindowHandle dialog, WindowHandle packetManager, const val::NationalSettings& national)
-      : sink(dialog), rates(packetManager), session(sink, rates, national) {}
-  DialogReplySink sink;
+// What the manager owns beside its pool record: the rates every case reads and the cases.
+struct CalcManagerState {
+  CalcManagerState(WindowHandle packetManager, const val::NationalSettings& national)
+      : rates(packetManager),
+        cases(rates, national, [](std::uintptr_t dialog) { return std::make_unique<DialogReplySink>(dialog); }) {}
   PacketRateSource rates;
-  val::CalcSession session;
+  val::CalcCases cases;
 };
 
 struct CalcManagerData {
   ManagerCommon common;
   WindowHandle hwndPacketManager = 0;
   WindowHandle hwndPrintManager = 0;  // 0 until UM_HANDLE 1004
-  val::NationalSettings national;
-  WindowHandle slots[CV_MAX_CASES] = {};
-  OpenCase* cases[CV_MAX_CASES] = {};
-  // While a request is served, this thread still serves what other threads send it (it
-  // waits for the Packet Manager's rates, the dialog's control writes, the Print Manager):
-  // a dialog's UC_CV_CLOSE can arrive then. The case in use is freed only once the request
-  // is done; the slot is free at once.
-  int serving = 0;
-  OpenCase* retired[CV_MAX_CASES] = {};
-  WindowHandle opening = 0;   // the dialog whose case is being opened (not in a slot yet)
-  bool openingClosed = false;
+  // The pool record is plain data: its one owner of the cases is made at creation and
+  // taken back into a unique_ptr at UM_CLOSE.
+  CalcManagerState* state = nullptr;
 };
-
-void freeCase(OpenCase* c) {
-  c->session.close();
-  delete c;
-}
-
-// Marks a request being served; frees the cases closed meanwhile at its end.
-class Serving {
- public:
-  explicit Serving(CalcManagerData& r) : r_(r) { ++r_.serving; }
-  ~Serving() {
-    if (--r_.serving > 0) return;
-    for (OpenCase*& c : r_.retired)
-      if (c) freeCase(std::exchange(c, nullptr));
-  }
-  Serving(const Serving&) = delete;
-  Serving& operator=(const Serving&) = delete;
-
- private:
-  CalcManagerData& r_;
-};
-
-int slotOf(const CalcManagerData& r, WindowHandle dialog) {
-  if (!dialog) return -1;
-  for (int i = 0; i < CV_MAX_CASES; ++i)
-    if (r.slots[i] == dialog) return i;
-  return -1;
-}
 
 val::NationalSettings readNational(const AppContext& ctx) {
   if (!ctx.userProfile) return {};
   const Profile* p = ctx.userProfile;
   return val::nationalFromProfile([p](std::string_view key) { return p->queryString(kNationalApp, key); });
-}
-
-void open(CalcManagerData& r, WindowHandle window, WindowHandle dialog, const CvDialogData* data) {
-  if (!r.hwndPrintManager) postMessage(r.common.owner, UM_QUERY_HANDLE, ID_PRINT_MANAGER, window);
-  if (!dialog || !data || slotOf(r, dialog) >= 0) return;
-  int free = -1;
-  for (int i = 0; i < CV_MAX_CASES && free < 0; ++i)
-    if (!r.slots[i]) free = i;
-  if (free < 0) return;  // all 50 in use
-  const CvDialogData copy = *data;  // the dialog may close (and free it) while rates load
-  Serving serving(r);
-  auto* c = new OpenCase(dialog, r.hwndPacketManager, r.national);
-  r.opening = dialog;
-  r.openingClosed = false;
-  c->session.open(copy, dialog);
-  r.opening = 0;
-  if (std::exchange(r.openingClosed, false)) {
-    freeCase(c);  // closed while it was being opened
-    return;
-  }
-  r.slots[free] = dialog;
-  r.cases[free] = c;
-}
-
-void closeCase(CalcManagerData& r, int slot) {
-  if (slot < 0) return;
-  OpenCase* c = std::exchange(r.cases[slot], nullptr);
-  r.slots[slot] = 0;
-  if (r.serving > 0) {
-    for (OpenCase*& p : r.retired)
-      if (!p) {
-        p = c;  // at most 50 cases: there is always room
-        return;
-      }
-  }
-  freeCase(c);
-}
-
-void closeDialog(CalcManagerData& r, WindowHandle dialog) {
-  if (dialog && dialog == r.opening) {
-    r.openingClosed = true;
-    return;
-  }
-  closeCase(r, slotOf(r, dialog));
-}
-
-bool isTextRequest(MsgId m) {
-  switch (m) {
-    case UM_CV_PRIMARY_BIRTH: case UM_CV_JOINT_BIRTH: case UM_CV_SURVIVOR_PCT: case UM_CV_VALUATION_DATE:
-    case UM_CV_COUNT: case UM_CV_INTEREST: case UM_CV_COMMENCE: case UM_CV_STOP_DATE: case UM_CV_ADJUST_DATE:
-    case UM_CV_AMOUNT: case UM_CV_MALE_TABLE: case UM_CV_FEMALE_TABLE: case UM_CV_MALE_ADJ_YEARS:
-    case UM_CV_FEMALE_ADJ_YEARS: case UM_CV_ADJUST_AMOUNT: case UM_CV_GUAR_PERIOD:
-    case UM_CV_REFUND_AMOUNT_INT: case UM_CV_REFUND_AMOUNT: case UM_CV_BENEFIT_AMOUNT_INT:
-    case UM_CV_BENEFIT_AMOUNT: case UM_CV_REFUND_RATE: case UM_CV_BENEFIT_RATE: case UM_CV_REFUND_ACCRUAL:
-    case UM_CV_BENEFIT_ACCRUAL: case UM_CV_PRESENT_VALUE: case UM_CV_AMOUNT_OTHER: case UM_CV_ADJUST_OTHER:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -229,44 +135,49 @@ MResult CalcManagerProc(WindowHandle window, MsgId message, MParam mp1, MParam m
     auto* r = createManagerRecord<CalcManagerData>(window, mp1, mp2);
     if (!r) return 1;
     r->hwndPacketManager = r->common.ctx->manager(Manager::Packet);
-    r->national = readNational(*r->common.ctx);
+    r->state = std::make_unique<CalcManagerState>(r->hwndPacketManager, readNational(*r->common.ctx)).release();
     postUntilTaken(r->common.owner, UM_HANDLE, ID_CALC_MANAGER, window);
     return 0;
   }
   auto* r = windowPtr<CalcManagerData>(window, 0);
   if (!r) return defaultWindowProc(window, message, mp1, mp2);
 
-  if (isTextRequest(message)) {
-    const int slot = slotOf(*r, mp1);
-    if (slot < 0) return 0;
+  val::CalcCases& cases = r->state->cases;
+  if (val::fieldOfRequest(message) != nullptr) {
+    val::CalcSession* session = cases.find(mp1);
+    if (!session) return 0;
     // Read now: the dialog may close and free its field slot while this request runs.
     const std::string text = mpToPtr<const char>(mp2) ? mpToPtr<const char>(mp2) : "";
-    Serving serving(*r);
-    r->cases[slot]->session.commit(message, text.c_str());
+    val::CalcCases::Serving serving(cases);
+    session->commit(message, text.c_str());
     return 0;
   }
   switch (message) {
-    case UM_CV_OPEN:
-      open(*r, window, mp1, mpToPtr<const CvDialogData>(mp2));
+    case UM_CV_OPEN: {
+      if (!r->hwndPrintManager) postMessage(r->common.owner, UM_QUERY_HANDLE, ID_PRINT_MANAGER, window);
+      const auto* data = mpToPtr<const CvDialogData>(mp2);
+      if (!data) return 0;
+      const CvDialogData copy = *data;  // the dialog may close (and free it) while rates load
+      cases.open(mp1, copy);
       return 0;
+    }
     case UM_CV_CHOICE: {
-      const int slot = slotOf(*r, mp1);
-      if (slot < 0) return 0;
-      Serving serving(*r);
-      r->cases[slot]->session.choice(lowWord(mp2), highWord(mp2));
+      val::CalcSession* session = cases.find(mp1);
+      if (!session) return 0;
+      val::CalcCases::Serving serving(cases);
+      session->choice(lowWord(mp2), highWord(mp2));
       return 0;
     }
     case UM_CV_PRINT: {
-      const int slot = slotOf(*r, mp1);
+      val::CalcSession* session = cases.find(mp1);
       // Only once the Print Manager is known; it copies the case before it answers.
-      if (slot < 0 || !r->hwndPrintManager) return 0;
-      Serving serving(*r);
-      sendMessage(r->hwndPrintManager, msg::User, PRINT_VALUATION,
-                  mpFromPtr(&r->cases[slot]->session.valuationCase()));
+      if (!session || !r->hwndPrintManager) return 0;
+      val::CalcCases::Serving serving(cases);
+      sendMessage(r->hwndPrintManager, msg::User, PRINT_VALUATION, mpFromPtr(&session->valuationCase()));
       return 0;
     }
     case msg::User:
-      if (lowWord(mp1) == UC_CV_CLOSE) closeDialog(*r, mp2);
+      if (lowWord(mp1) == UC_CV_CLOSE) cases.close(mp2);
       return 0;
     case UM_HANDLE:
       if (lowWord(mp1) == ID_PRINT_MANAGER) r->hwndPrintManager = mp2;
@@ -276,8 +187,7 @@ MResult CalcManagerProc(WindowHandle window, MsgId message, MParam mp1, MParam m
       return 0;
     case UM_CLOSE:
       // Cases whose dialogs never said goodbye go with the manager.
-      for (int i = 0; i < CV_MAX_CASES; ++i)
-        if (r->slots[i]) closeCase(*r, i);
+      std::unique_ptr<CalcManagerState>(std::exchange(r->state, nullptr)).reset();
       finishClose(r->common, window, mp2);
       return 0;
     default:

@@ -1,6 +1,6 @@
-// One open commuted value case and the requests a dialog makes on it. Each request
-// checks its text, updates the case, runs the dependent steps in their fixed order and
-// hands every reply to the sink. No threads: the Calc Manager thread owns one session
+// One open commuted value case and the requests a dialog makes on it. Each request is
+// served by its row of the field table (cv_fields.h): the text is checked, the case
+// updated, the row's recomputation chain run, and every reply handed to the sink. No threads: the Calc Manager thread owns one session
 // per open dialog and calls it as its messages arrive.
 #pragma once
 #include <cstdint>
@@ -38,50 +38,8 @@ class CalcSession {
   const ValuationCase &valuationCase() const { return *case_; }
 
  private:
-  CvResult birth(const char *text, bool primary);
-  CvResult primaryBirth(const char *text);
-  CvResult jointBirth(const char *text);
-  CvResult survivorPct(const char *text);
-  CvResult valuationDate(const char *text);
-  CvResult count(const char *text);
-  CvResult interest(const char *text);
-  CvResult commence(const char *text);
-  CvResult stopDate(const char *text);
-  CvResult adjustDate(const char *text);
-  CvResult amount(const char *text);
-  CvResult adjustAmount(const char *text);
-  struct MoneyField {
-    double ValuationCase::*value;
-    char (ValuationCase::*text)[20];
-    ControlId echoId;
-    bool benefit;  // which amount steps follow
-    const char *blank;
-    const char *tooLarge;
-  };
-  CvResult lumpSum(const char *text, ControlId id, const MoneyField &field);
-  CvResult refundAmount(const char *text, ControlId id);
-  CvResult benefitAmount(const char *text, ControlId id);
-  CvResult refundRate(const char *text);
-  CvResult benefitRate(const char *text);
-  CvResult accrual(const char *text, bool refund);
-  CvResult refundAccrual(const char *text);
-  CvResult benefitAccrual(const char *text);
-  CvResult adjustYears(const char *text, bool male);
-  CvResult table(const char *key, bool male);
-  CvResult guaranteePeriod(const char *text);
-  CvResult presentValue(const char *text);
-
-  void changeFrequency(std::uint16_t value);
-  void changeDuration(std::uint16_t value);
-  void changeGuaranteeForm(std::uint16_t value);
-  void reloadTable(bool male);
-  void keepAdjustWithinStop();
-  void fullChain(bool withMonths);
-  void amountSteps(bool benefit);
+  // Tells the dialog once about a table a life case needs and cannot read.
   void reportTables();
-  void tail();
-  CvResult reject(ControlId id, const char *title, const char *message);
-  CvResult rejectWithText(ControlId id, const char *titleFormat, const char *text, const char *message);
 
   ReplySink &sink_;
   RateSource &rates_;

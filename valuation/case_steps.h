@@ -1,6 +1,6 @@
 // The recomputation steps of a case. Each is a function of the case alone, writing its
 // results back into it; replies the dialog must see go to `out`. The order in which they
-// run after each request lives in calc_session.cpp.
+// run after each request lives in case_chains.cpp and the field stores.
 #pragma once
 #include "reply_sink.h"
 #include "valuation_case.h"
@@ -35,6 +35,8 @@ void SumTotal(ValuationCase &c, ReplySink &out);
 void CountPastPayments(ValuationCase &c, ReplySink &out);
 // lAdjustIndex = periods from commencement to dateAdjust, within 0..lPayments.
 void SetAdjustIndex(ValuationCase &c);
+// The date of payment k of the schedule.
+PackedDate PaymentOf(const ValuationCase &c, long k);
 // dateFirstPayment from commencement, frequency and timing.
 void SetFirstPayment(ValuationCase &c);
 // The guarantee in years after the frequency, as shown in field 424.

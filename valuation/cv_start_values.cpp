@@ -89,7 +89,7 @@ CvDialogData cvStartValues(unsigned mode, PackedDate today, bool dayFirst, const
   copyText(d.szBenefitRate, "6");
   d.dateBenefitAccrual = makeDate(1994, 1, 1);
   d.dPresentValue = 0;
-  d.dateFirstPayment = PaymentDate(d.dateCommence, d.usFrequency, d.usTiming);
+  d.dateFirstPayment = PaymentDate(d.dateCommence, Frequency{d.usFrequency}, PaymentTiming{d.usTiming});
   dateText(d.szValuationDate, d.dateValuation);
   dateText(d.szCommenceDate, d.dateCommence);
   dateText(d.szStopDate, d.dateStop);

@@ -1,5 +1,5 @@
 // The life-contingent steps: mortality tables, ages, survival, joint sums, cash refund
-// and death benefit. They live in life_*.cpp; each is called from calc_session.cpp in
+// and death benefit. They live in life_*.cpp; each is called from its chain (case_chains.cpp) in
 // its place and may be replaced without touching the other files.
 #pragma once
 #include "rate_source.h"
@@ -18,7 +18,7 @@ void SetJointAges(ValuationCase &c, ReplySink &out);
 // adjustment, sets the end age and the end ages of both annuitants. Returns the
 // column read's RateResult; on failure the column holds no survivors (the session
 // tells the dialog when a case needs that table).
-int LoadTable(ValuationCase &c, unsigned sex, RateSource &rates, ReplySink &out);
+int LoadTable(ValuationCase &c, Sex sex, RateSource &rates, ReplySink &out);
 // usPrimaryEnd and usJointEnd from the sexes and the table end ages.
 void SetEndAges(ValuationCase &c);
 // Re-creates pdSurvPrimary and pdSurvJoint when lPayments changed.
@@ -38,9 +38,9 @@ void SumRefund(ValuationCase &c, ReplySink &out);
 // fractional-age method. Ages below 1 count as age 1 (the column's lowest age); ages
 // past the column have no survivors. Example: l(65) = 80000, l(66) = 78000, age 65.25:
 // Udd 79500, ConstantForce 80000·0.975^0.25 ≈ 79495.2, Balducci ≈ 79490.4.
-double livesAt(const double *lives, double age, unsigned fracMethod);
+double livesAt(const double *lives, double age, FracMethod fracMethod);
 // The column of an annuitant of that sex: male (1) or, for any other value, female.
-const double *livesOf(const ValuationCase &c, unsigned sex);
+const double *livesOf(const ValuationCase &c, Sex sex);
 // Whether payments are valued as in pay: the valuation date is on or after
 // commencement, or payments continue as scheduled if the primary dies before it.
 bool inPay(const ValuationCase &c);

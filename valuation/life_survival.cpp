@@ -7,7 +7,7 @@
 
 namespace orv::valuation {
 
-double livesAt(const double *lives, double age, unsigned fracMethod) {
+double livesAt(const double *lives, double age, FracMethod fracMethod) {
   if (std::isnan(age)) return 0;
   if (age < 1) age = 1;  // the column starts at age 1; younger counts as the first age
   if (age >= kLivesColumnSize + 1) return 0;
@@ -29,7 +29,7 @@ double livesAt(const double *lives, double age, unsigned fracMethod) {
   }
 }
 
-const double *livesOf(const ValuationCase &c, unsigned sex) {
+const double *livesOf(const ValuationCase &c, Sex sex) {
   return sex == Male ? c.adMaleLives : c.adFemaleLives;
 }
 

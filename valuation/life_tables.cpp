@@ -7,9 +7,9 @@
 
 namespace orv::valuation {
 
-int LoadTable(ValuationCase &c, unsigned sex, RateSource &rates, ReplySink &) {
+int LoadTable(ValuationCase &c, Sex sex, RateSource &rates, ReplySink &) {
   const bool male = sex == Male;
-  const unsigned kind = male ? c.usMaleAdjust : c.usFemaleAdjust;
+  const AgeAdjust kind = male ? c.usMaleAdjust : c.usFemaleAdjust;
   const int years = male ? c.usMaleAdjustYears : c.usFemaleAdjustYears;
   const int shift = kind == SetBack ? -years : kind == SetForward ? years : 0;  // set back: younger
   double *lives = male ? c.adMaleLives : c.adFemaleLives;

@@ -9,7 +9,7 @@ namespace orv::valuation {
 namespace {
 
 // Periods per year for the month-based counts (CountPeriods, SnapToSchedule).
-double periodsPerYear(unsigned frequency) {
+double periodsPerYear(Frequency frequency) {
   switch (frequency) {
     case 3: return 24;
     case 4: return 12;
@@ -22,7 +22,7 @@ double periodsPerYear(unsigned frequency) {
 }
 
 // Months of one period for Monthly (4) to Bi-Annually (9).
-unsigned monthsPerPeriod(unsigned frequency) {
+unsigned monthsPerPeriod(Frequency frequency) {
   static const unsigned months[] = {0, 0, 0, 0, 1, 2, 3, 6, 12, 24};
   return frequency < 10 ? months[frequency] : 1;
 }
@@ -52,7 +52,7 @@ PackedDate addDays(PackedDate d, long n) {
   return static_cast<PackedDate>(hexday(static_cast<int32_t>(hexday(static_cast<int32_t>(d)) + n)));
 }
 
-PackedDate AddPeriods(PackedDate start, unsigned frequency, long n) {
+PackedDate AddPeriods(PackedDate start, Frequency frequency, long n) {
   if (n < 0) n = 0;
   switch (frequency) {
     case 0: return addDays(start, n);
@@ -75,7 +75,7 @@ PackedDate AddPeriods(PackedDate start, unsigned frequency, long n) {
   return addMonths(d, m, y, months);
 }
 
-PackedDate PaymentDate(PackedDate periodStart, unsigned frequency, unsigned timing) {
+PackedDate PaymentDate(PackedDate periodStart, Frequency frequency, PaymentTiming timing) {
   if (timing == 0 || frequency == 0) return periodStart;
   const unsigned d = dateDay(periodStart), m = dateMonth(periodStart), y = dateYear(periodStart);
   if (timing == 2) {
@@ -116,7 +116,7 @@ PackedDate PaymentDate(PackedDate periodStart, unsigned frequency, unsigned timi
   }
 }
 
-long CountPeriods(PackedDate a, PackedDate b, unsigned frequency) {
+long CountPeriods(PackedDate a, PackedDate b, Frequency frequency) {
   if (frequency <= 2) {
     const long days = static_cast<long>(hexday(static_cast<int32_t>(b))) - hexday(static_cast<int32_t>(a));
     return frequency == 0 ? days : frequency == 1 ? days / 7 : days / 14;
@@ -125,9 +125,9 @@ long CountPeriods(PackedDate a, PackedDate b, unsigned frequency) {
   return static_cast<long>(std::trunc(x * periodsPerYear(frequency) + 0.5));
 }
 
-PackedDate SnapToSchedule(PackedDate start, unsigned frequency, PackedDate d, bool next) {
+PackedDate SnapToSchedule(PackedDate start, Frequency frequency, PackedDate d, bool next) {
   if (!next && d < start) return start;
-  if (next && d <= start) return frequency == 0 ? addDays(start, 1) : PaymentDate(start, frequency, 2);
+  if (next && d <= start) return frequency == 0 ? addDays(start, 1) : PaymentDate(start, frequency, End);
   if (frequency == 0) return 0;
   if (frequency == 1 || frequency == 2) {
     const long step = frequency == 1 ? 7 : 14, threshold = frequency == 1 ? 3 : 7;
@@ -178,14 +178,14 @@ PackedDate SnapToSchedule(PackedDate start, unsigned frequency, PackedDate d, bo
   return r == d ? 0 : r;
 }
 
-int paymentsPerYear(unsigned frequency) {
+int paymentsPerYear(Frequency frequency) {
   static const int perYear[] = {365, 52, 26, 24, 12, 6, 4, 2, 1, 0};
   return frequency < 10 ? perYear[frequency] : 12;
 }
 
 double paymentInterval(int perYear) { return perYear == 0 ? 2.0 : 1.0 / perYear; }
 
-double perPaymentFromAnnual(unsigned frequency, double annual) {
+double perPaymentFromAnnual(Frequency frequency, double annual) {
   switch (frequency) {
     case 0: return annual / 365;
     case 1: return annual / 52;
@@ -200,7 +200,7 @@ double perPaymentFromAnnual(unsigned frequency, double annual) {
   }
 }
 
-double annualFromPerPayment(unsigned frequency, double perPayment) {
+double annualFromPerPayment(Frequency frequency, double perPayment) {
   static const double times[] = {365, 52, 26, 24, 12, 6, 4, 2, 1, 0.5};
   return perPayment * (frequency < 10 ? times[frequency] : 12);
 }

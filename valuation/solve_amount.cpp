@@ -4,20 +4,23 @@
 #include <cstring>
 #include <string>
 
-#include "calc_session.h"
 #include "case_steps.h"
+#include "field_edit.h"
 #include "input_checks.h"
 #include "life_steps.h"
+#include "pensiro/calc_messages.h"
 #include "schedule.h"
 
 namespace orv::valuation {
 
-CvResult CalcSession::presentValue(const char *t) {
-  ValuationCase &c = *case_;
+CvResult storePresentValue(FieldEdit &e, const FieldValue &v) {
+  ValuationCase &c = e.c;
+  ReplySink &out = e.out;
+  const char *t = v.text;
   if (std::strcmp(t, c.szPresentValue) == 0) return CvResult::Unchanged;
   const auto refuse = [&] {
-    sink_.setControlText(cvid::PresentValue, c.szPresentValue);
-    sink_.beep(800, 100);
+    out.setControlText(cvid::PresentValue, c.szPresentValue);
+    out.beep(800, 100);
     return CvResult::Rejected;
   };
   std::string digits;
@@ -41,9 +44,9 @@ CvResult CalcSession::presentValue(const char *t) {
   if (!solve()) return refuse();
   if (c.dPVRefund != 0) {  // the refund depends on the amount itself
     for (int pass = 0; pass < 3; ++pass) {
-      FillPayments(c, sink_);
-      SumAnnuity(c, sink_);
-      SumRefund(c, sink_);
+      FillPayments(c, out);
+      SumAnnuity(c, out);
+      SumRefund(c, out);
       if (!solve()) {
         c = before;
         return refuse();
@@ -58,12 +61,12 @@ CvResult CalcSession::presentValue(const char *t) {
   // as if the user had typed the amount
   char typed[sizeof c.szSolvedAmount];
   copyText(typed, c.szSolvedAmount);
-  const CvResult r = amount(typed);
+  const CvResult r = commitField(*fieldOfRequest(UM_CV_AMOUNT), e, typed);
   if (r != CvResult::Accepted) {
     const std::string solved = c.szSolvedAmount;
     c = before;
     copyText(c.szSolvedAmount, solved.c_str());
-    sink_.setControlText(cvid::PresentValue, c.szPresentValue);
+    out.setControlText(cvid::PresentValue, c.szPresentValue);
   }
   return r;
 }

@@ -38,17 +38,12 @@ void SetFirstPayment(ValuationCase &c) {
   c.dateFirstPayment = PaymentDate(c.dateCommence, c.usFrequency, c.usTiming);
 }
 
-namespace {
-
-// Payment k of the schedule. A payment at the end of period k falls on the start of
-// period k + 1, each placed from the commencement date, so month ends do not drift
-// (31 January, 29 February, 31 March ...).
-PackedDate paymentOf(const ValuationCase &c, long k) {
+// A payment at the end of period k falls on the start of period k + 1, each placed from
+// the commencement date, so month ends do not drift (31 January, 29 February, 31 March ...).
+PackedDate PaymentOf(const ValuationCase &c, long k) {
   if (c.usTiming == End && c.usFrequency != Daily) return AddPeriods(c.dateCommence, c.usFrequency, k + 1);
   return PaymentDate(AddPeriods(c.dateCommence, c.usFrequency, k), c.usFrequency, c.usTiming);
 }
-
-}  // namespace
 
 // Counts the scheduled payments whose own date falls before the valuation date.
 void CountPastPayments(ValuationCase &c, ReplySink &out) {
@@ -56,12 +51,12 @@ void CountPastPayments(ValuationCase &c, ReplySink &out) {
   long k = 0;
   if (c.dateFirstPayment < c.dateValuation) {
     k = std::max(CountPeriods(c.dateFirstPayment, c.dateValuation, c.usFrequency) - 2, 0L);
-    while (k > 0 && paymentOf(c, k) >= c.dateValuation) --k;
-    while (paymentOf(c, k) < c.dateValuation) ++k;
+    while (k > 0 && PaymentOf(c, k) >= c.dateValuation) --k;
+    while (PaymentOf(c, k) < c.dateValuation) ++k;
   }
   c.lPastPayments = static_cast<std::int32_t>(k);
   if (k != 0) {
-    c.dateFirstValued = paymentOf(c, k);
+    c.dateFirstValued = PaymentOf(c, k);
     out.update(cvid::FirstValued, static_cast<std::uint32_t>(c.dateFirstValued));
   } else {
     c.dateFirstValued = 0;

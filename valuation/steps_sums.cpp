@@ -13,7 +13,7 @@ namespace orv::valuation {
 namespace {
 
 // A life annuitant valued on a table that could not be read has no value.
-bool tableMissing(const ValuationCase &c, unsigned sex) {
+bool tableMissing(const ValuationCase &c, Sex sex) {
   return (sex == Male ? c.lMaleTableResult : c.lFemaleTableResult) != RatesOk;
 }
 

@@ -64,10 +64,10 @@ struct ValuationCase {
   double dVMonth = 1;
   double dVPayment = 1;
   double dVFirst = 1;              // valuation date to the first payment
-  std::uint16_t usCompounding = 8;
-  std::uint16_t usFracMethod = 0;
-  std::uint16_t usMaleAdjust = 0;
-  std::uint16_t usFemaleAdjust = 0;
+  Compounding usCompounding = CompAnnually;
+  FracMethod usFracMethod = Udd;
+  AgeAdjust usMaleAdjust = NoAgeAdjust;
+  AgeAdjust usFemaleAdjust = NoAgeAdjust;
   std::uint16_t usMaleAdjustYears = 1;
   std::uint16_t usFemaleAdjustYears = 1;
 
@@ -95,27 +95,27 @@ struct ValuationCase {
   std::int32_t lMaleTableResult = 0;
   std::int32_t lFemaleTableResult = 0;
 
-  // Choices of the annuity
-  std::uint16_t usType = 1;        // AnnuityType
-  std::uint16_t usAmountBasis = 0;
-  std::uint16_t usJointForm = 2;
-  std::uint16_t usPreBenefit = 0;
-  std::uint16_t usFrequency = 4;
-  std::uint16_t usGuarantee = 0;
-  std::uint16_t usGuarLevel = 0;
-  std::uint16_t usPrimarySex = 1;
-  std::uint16_t usJointSex = 2;
+  // Choices of the annuity (16 bits each, as the dialog's list positions)
+  AnnuityType usType = SingleLife;
+  AmountBasis usAmountBasis = PerPayment;
+  JointForm usJointForm = ReducingOnFirstDeath;
+  PreBenefit usPreBenefit = PreNone;
+  Frequency usFrequency = Monthly;
+  GuaranteeForm usGuarantee = NoGuarantee;
+  GuaranteeLevel usGuarLevel = GuarFull;
+  Sex usPrimarySex = Male;
+  Sex usJointSex = Female;
   PackedDate dateCommence = 0;     // start of the first period
   PackedDate dateFirstPayment = 0; // commencement shifted by the timing
   std::int32_t lPerYear = 12;      // 0 for bi-annual
-  std::uint16_t usDuration = 0;
+  DurationKind usDuration = ForLife;
   PackedDate dateStop = 0;         // start of the first period after the last payment
   std::int32_t lCount = 0;         // payments of a temporary annuity
   PackedDate dateAdjust = 0;
   Bool32 fReduce = 1;
-  std::uint16_t usTiming = 2;
-  std::uint16_t usAdjustKind = 0;
-  std::uint16_t usAdjustBasis = 0;
+  PaymentTiming usTiming = End;
+  AdjustKind usAdjustKind = NoAdjust;
+  AmountBasis usAdjustBasis = PerPayment;
   PackedDate datePrimaryBirth = 0;
   PackedDate dateJointBirth = 0;
   PackedDate dateBenefitAccrual = 0;

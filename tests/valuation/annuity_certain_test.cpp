@@ -164,11 +164,6 @@ TEST_F(CaseTest, UnreachablePresentValueRestoresTheFieldAndBeeps) {
   EXPECT_EQ(commit(UM_CV_PRESENT_VALUE, "5000"), CvResult::Rejected);
 }
 
-}  // namespace
-}  // namespace orv::valuation
-
-namespace orv::valuation {
-namespace {
 
 // With a cash refund the refund's value moves with the amount; three passes bring the
 // solved amount within a cent of the one that gave the present value.

@@ -36,8 +36,12 @@ const Refusal kRefusals[] = {
      "The joint annuitant cannot be more than 120 years old!"},
     {UM_CV_VALUATION_DATE, "", cvid::ValuationDate, "INVALID DATE - ", kUnreadable},
     {UM_CV_VALUATION_DATE, "31/2/99", cvid::ValuationDate, "INVALID DATE - 31/2/99", kUnreadable},
+    // the first payment valued would fall in 5001
+    {UM_CV_VALUATION_DATE, "31/12/5000", cvid::ValuationDate, "INVALID DATE - 31/12/5000", kUnreadable},
     {UM_CV_COMMENCE, "", cvid::Commence, "INVALID DATE - ", kUnreadable},
     {UM_CV_COMMENCE, "soon", cvid::Commence, "INVALID DATE - soon", kUnreadable},
+    // the first payment, at the end of the month, would fall past the calendar's last day
+    {UM_CV_COMMENCE, "31/12/5000", cvid::Commence, "INVALID DATE - 31/12/5000", kUnreadable},
     {UM_CV_STOP_DATE, "", cvid::StopDate, "INVALID DATE - ", kUnreadable},
     {UM_CV_STOP_DATE, "1/1/2300", cvid::StopDate, "INVALID DATE - 1/1/2300",
      "The stop date cannot be more than 200 years after the commencement date!"},
@@ -167,6 +171,30 @@ TEST_F(CaseTest, EntriesAreNormalisedAndEchoed) {
   EXPECT_STREQ(vc().szMaleAdjustYears, "3");
   ASSERT_EQ(commit(UM_CV_GUAR_PERIOD, "7000"), CvResult::Accepted);  // cut to the number of payments
   EXPECT_EQ(vc().lGuaranteed, vc().lPayments);
+}
+
+// Every date a schedule shows or pays on stays within the calendar (to 31 December 5000).
+TEST_F(CaseTest, SchedulesEndWithinTheCalendar) {
+  openCase(0);  // 60 monthly payments at the end of each month
+  const auto refused = [&](std::uint32_t request, const char *text) {
+    const ValuationCase before = vc();
+    sink.replies.clear();
+    if (commit(request, text) != CvResult::Rejected) return false;
+    ValuationCase after = vc();
+    std::memcpy(after.szReply, before.szReply, sizeof after.szReply);
+    return sink.replies.size() == 1 && sink.replies[0].text == std::string("INVALID DATE - ") + text + "|" + kUnreadable &&
+           after == before;
+  };
+  EXPECT_TRUE(refused(UM_CV_COMMENCE, "1/1/4996"));  // would stop on 1 January 5001
+  ASSERT_EQ(commit(UM_CV_COMMENCE, "1/12/4995"), CvResult::Accepted);
+  EXPECT_EQ(vc().dateStop, makeDate(5000, 12, 1));
+  ASSERT_EQ(choose(cvid::Duration, UntilStopDate), CvResult::Accepted);
+  EXPECT_TRUE(refused(UM_CV_STOP_DATE, "31/12/5000"));  // snaps to 1 January 5001
+  ASSERT_EQ(commit(UM_CV_STOP_DATE, "30/11/5000"), CvResult::Accepted);
+  EXPECT_EQ(vc().dateStop, makeDate(5000, 12, 1));
+  EXPECT_TRUE(refused(UM_CV_VALUATION_DATE, "15/12/5000"));  // the next payment would be in 5001
+  ASSERT_EQ(commit(UM_CV_VALUATION_DATE, "15/11/5000"), CvResult::Accepted);
+  EXPECT_EQ(vc().dateFirstValued, makeDate(5000, 12, 1));
 }
 
 TEST_F(CaseTest, UnchangedEntriesGiveNoReply) {

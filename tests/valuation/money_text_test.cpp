@@ -102,11 +102,6 @@ TEST(RoundEnteredAmount, ByTheMoneyDigits) {
   EXPECT_EQ(roundEnteredAmount(2.3456, settings({{"iDigits", "5"}})), 2.35);  // other N: two decimals
 }
 
-}  // namespace
-}  // namespace orv::valuation
-
-namespace orv::valuation {
-namespace {
 
 // Every combination of digits, leading zero and symbol place, built from the parts a
 // reader checks by eye: the number, then the zero rule, then the symbol rule.

@@ -35,7 +35,7 @@ TEST(AddPeriods, MonthEndsAndHalfMonths) {
       {D(2000, 1, 1), Monthly, 0, D(2000, 1, 1)},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(AddPeriods(c.start, c.frequency, c.n), c.expected) << std::hex << c.start << " f" << c.frequency << " n" << c.n;
+    EXPECT_EQ(AddPeriods(c.start, Frequency(c.frequency), c.n), c.expected) << std::hex << c.start << " f" << c.frequency << " n" << c.n;
 }
 
 struct PaymentCase {
@@ -61,7 +61,7 @@ TEST(PaymentDate, BeginningMiddleEnd) {
       {D(1999, 1, 10), BiAnnually, End, D(2001, 1, 10)},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(PaymentDate(c.start, c.frequency, c.timing), c.expected) << std::hex << c.start << " f" << std::dec
+    EXPECT_EQ(PaymentDate(c.start, Frequency(c.frequency), PaymentTiming(c.timing)), c.expected) << std::hex << c.start << " f" << std::dec
                                                                         << c.frequency << " t" << c.timing;
 }
 
@@ -106,7 +106,7 @@ TEST(SnapToSchedule, NearPeriodStarts) {
       {D(2000, 1, 20), SemiMonthly, D(2000, 2, 3), true, D(2000, 2, 5)},  // odd: day 35 wraps past 30
   };
   for (const auto &c : cases)
-    EXPECT_EQ(SnapToSchedule(c.start, c.frequency, c.d, c.next), c.expected)
+    EXPECT_EQ(SnapToSchedule(c.start, Frequency(c.frequency), c.d, c.next), c.expected)
         << std::hex << c.start << " f" << std::dec << c.frequency << " d" << std::hex << c.d << " next" << c.next;
 }
 

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
+#include "calc_cases.h"
 #include "case_fixture.h"
+#include "cv_fields.h"
 
 namespace orv::valuation {
 namespace {
@@ -138,51 +142,8 @@ TEST_F(CaseTest, CommencementMoveKeepsTheCountAndRecountsTheChange) {
   EXPECT_EQ(vc().lPastPayments, 6);  // 15 July ... 15 December 1999 fall before 1 January 2000
 }
 
-}  // namespace
-}  // namespace orv::valuation
-
-#include "calc_cases.h"
-
-namespace orv::valuation {
-namespace {
-
-TEST(CalcCases, FiftySlotsFoundByWindow) {
-  MemoryRateSource rates = testing::linearTables();
-  const NationalSettings national;
-  std::vector<testing::RecordingSink *> made;
-  CalcCases cases(rates, national, [&](std::uintptr_t) {
-    auto sink = std::make_unique<testing::RecordingSink>();
-    made.push_back(sink.get());
-    return sink;
-  });
-  const CvDialogData d = cvStartValues(0, makeDate(2000, 1, 1), true, national);
-  for (std::uintptr_t w = 1; w <= CV_MAX_CASES; ++w) ASSERT_TRUE(cases.open(w, d));
-  EXPECT_FALSE(cases.open(51, d));  // a 51st case: nothing allocated, no reply
-  EXPECT_EQ(made.size(), static_cast<std::size_t>(CV_MAX_CASES));
-  EXPECT_EQ(cases.find(51), nullptr);
-  EXPECT_FALSE(cases.open(7, d));  // one case per dialog
-
-  ASSERT_EQ(cases.find(3)->commit(UM_CV_AMOUNT, "2500"), CvResult::Accepted);
-  EXPECT_EQ(cases.find(3)->valuationCase().dAmountEntered, 2500);
-  EXPECT_EQ(cases.find(4)->valuationCase().dAmountEntered, 1000);
-  EXPECT_FALSE(made[2]->of(testing::Reply::Update).empty());
-
-  cases.close(3);
-  EXPECT_EQ(cases.find(3), nullptr);
-  EXPECT_EQ(cases.openCount(), CV_MAX_CASES - 1);
-  EXPECT_TRUE(cases.open(51, d));  // the freed slot is used again
-}
-
-}  // namespace
-}  // namespace orv::valuation
-
-namespace orv::valuation {
-namespace {
-
 // A pension until a stop date keeps that date when the commencement moves; its count
 // follows, whether or not the stop date falls on the new schedule already.
-using testing::CaseTest;
-
 TEST_F(CaseTest, CommencementMoveUntilAStopDateRecountsThePayments) {
   struct Move {
     const char *commence;
@@ -235,6 +196,112 @@ TEST_F(CaseTest, SingleToJointRunsToTheLaterEndAge) {
   EXPECT_GT(vc().pdSurvJoint[64 * 12], 0);
   ASSERT_EQ(choose(cvid::Type, SingleLife), CvResult::Accepted);
   EXPECT_EQ(vc().lPayments, 60 * 12);
+}
+
+TEST(CalcCases, FiftySlotsFoundByWindow) {
+  MemoryRateSource rates = testing::linearTables();
+  const NationalSettings national;
+  std::vector<testing::RecordingSink *> made;
+  CalcCases cases(rates, national, [&](std::uintptr_t) {
+    auto sink = std::make_unique<testing::RecordingSink>();
+    made.push_back(sink.get());
+    return sink;
+  });
+  const CvDialogData d = cvStartValues(0, makeDate(2000, 1, 1), true, national);
+  for (std::uintptr_t w = 1; w <= CV_MAX_CASES; ++w) ASSERT_TRUE(cases.open(w, d));
+  EXPECT_FALSE(cases.open(51, d));  // a 51st case: nothing allocated, no reply
+  EXPECT_EQ(made.size(), static_cast<std::size_t>(CV_MAX_CASES));
+  EXPECT_EQ(cases.find(51), nullptr);
+  EXPECT_FALSE(cases.open(7, d));  // one case per dialog
+
+  ASSERT_EQ(cases.find(3)->commit(UM_CV_AMOUNT, "2500"), CvResult::Accepted);
+  EXPECT_EQ(cases.find(3)->valuationCase().dAmountEntered, 2500);
+  EXPECT_EQ(cases.find(4)->valuationCase().dAmountEntered, 1000);
+  EXPECT_FALSE(made[2]->of(testing::Reply::Update).empty());
+
+  cases.close(3);
+  EXPECT_EQ(cases.find(3), nullptr);
+  EXPECT_EQ(cases.openCount(), CV_MAX_CASES - 1);
+  EXPECT_TRUE(cases.open(51, d));  // the freed slot is used again
+}
+
+
+// The manager serves what other threads send it while it waits for a table, so a
+// dialog's close can arrive inside that dialog's own request: the case is freed only
+// when the request is done, and a case closed while it opens never takes a slot.
+TEST(CalcCases, ACloseDuringARequestFreesTheCaseAfterIt) {
+  struct ClosingRates final : RateSource {
+    MemoryRateSource tables = testing::linearTables();
+    CalcCases *cases = nullptr;
+    std::uintptr_t closing = 0;  // the dialog that closes at the next table read
+    int getRates(std::string_view key, int shift, int column, double out[kRateColumnSize]) override {
+      if (cases != nullptr && closing != 0) cases->close(std::exchange(closing, 0));
+      return tables.getRates(key, shift, column, out);
+    }
+  };
+  ClosingRates rates;
+  const NationalSettings national;
+  CalcCases cases(rates, national, [](std::uintptr_t) { return std::make_unique<testing::RecordingSink>(); });
+  rates.cases = &cases;
+  const CvDialogData d = cvStartValues(1, makeDate(2000, 1, 1), true, national);
+  ASSERT_TRUE(cases.open(3, d));
+  CalcSession *session = cases.find(3);
+  {
+    CalcCases::Serving serving(cases);
+    rates.closing = 3;
+    EXPECT_EQ(session->commit(UM_CV_MALE_TABLE, "CAN82M"), CvResult::Accepted);  // reads the table again
+    EXPECT_EQ(cases.find(3), nullptr);
+    EXPECT_TRUE(session->isOpen());  // still being served
+    EXPECT_EQ(session->commit(UM_CV_AMOUNT, "2000"), CvResult::Accepted);
+  }
+  EXPECT_EQ(cases.openCount(), 0);
+  rates.closing = 4;
+  EXPECT_FALSE(cases.open(4, d));
+  EXPECT_EQ(cases.find(4), nullptr);
+  EXPECT_EQ(cases.openCount(), 0);
+}
+
+// The table a tool lists: every request the dialog sends has one row, every choice
+// its list texts, and nothing else is served.
+TEST(FieldTable, OneRowPerRequestAndChoice) {
+  const std::uint32_t requests[] = {
+      UM_CV_PRIMARY_BIRTH,  UM_CV_JOINT_BIRTH,      UM_CV_SURVIVOR_PCT,     UM_CV_VALUATION_DATE,
+      UM_CV_COUNT,          UM_CV_INTEREST,         UM_CV_COMMENCE,         UM_CV_STOP_DATE,
+      UM_CV_ADJUST_DATE,    UM_CV_AMOUNT,           UM_CV_MALE_TABLE,       UM_CV_FEMALE_TABLE,
+      UM_CV_MALE_ADJ_YEARS, UM_CV_FEMALE_ADJ_YEARS, UM_CV_ADJUST_AMOUNT,    UM_CV_GUAR_PERIOD,
+      UM_CV_REFUND_AMOUNT_INT, UM_CV_REFUND_AMOUNT, UM_CV_BENEFIT_AMOUNT_INT, UM_CV_BENEFIT_AMOUNT,
+      UM_CV_REFUND_RATE,    UM_CV_BENEFIT_RATE,     UM_CV_REFUND_ACCRUAL,   UM_CV_BENEFIT_ACCRUAL,
+      UM_CV_PRESENT_VALUE,  UM_CV_AMOUNT_OTHER,     UM_CV_ADJUST_OTHER};
+  for (std::uint32_t r : requests) {
+    const CvField *f = fieldOfRequest(r);
+    ASSERT_NE(f, nullptr) << std::hex << r;
+    EXPECT_NE(f->store, nullptr) << f->name;
+    EXPECT_EQ(fieldNamed(f->name), f);
+  }
+  EXPECT_EQ(fieldOfRequest(UM_CV_OPEN), nullptr);
+  EXPECT_EQ(fieldOfRequest(UM_CV_PRINT), nullptr);
+  EXPECT_EQ(fieldOfRequest(UM_CV_CHOICE), nullptr);
+  // the choices with the number of items their lists offer
+  const std::pair<ControlId, std::size_t> choices[] = {
+      {cvid::Type, 3},       {cvid::JointForm, 3},   {cvid::PrimarySex, 2},  {cvid::JointSex, 2},
+      {cvid::Duration, 4},   {cvid::AmountBasis, 2}, {cvid::Timing, 3},      {cvid::Frequency, 10},
+      {cvid::AdjustKind, 3}, {cvid::AdjustBasis, 2}, {cvid::Guarantee, 5},   {cvid::GuarLevel, 2},
+      {cvid::PreBenefit, 4}, {cvid::MaleAdjust, 3},  {cvid::FemaleAdjust, 3}, {cvid::FracMethod, 3},
+      {cvid::Compounding, 9}};
+  std::size_t rows = std::size(requests);
+  for (const auto &[id, items] : choices) {
+    const CvField *f = choiceOfControl(id);
+    ASSERT_NE(f, nullptr) << id;
+    EXPECT_EQ(f->items.size(), items) << f->name;
+    EXPECT_NE(f->choose, nullptr) << f->name;
+    ++rows;
+  }
+  EXPECT_EQ(choiceOfControl(cvid::Interest), nullptr);
+  EXPECT_EQ(cvFields().size(), rows);
+  EXPECT_STREQ(choiceOfControl(cvid::Frequency)->items[9], "Bi-Annually");
+  EXPECT_EQ(choiceOfControl(cvid::PrimarySex)->first, Male);
+  EXPECT_TRUE(fieldOfRequest(UM_CV_AMOUNT_OTHER)->flags & kDialogOnly);
+  EXPECT_FALSE(fieldOfRequest(UM_CV_REFUND_AMOUNT)->flags & kDialogOnly);
 }
 
 }  // namespace

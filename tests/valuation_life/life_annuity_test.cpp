@@ -92,7 +92,7 @@ TEST(SingleLife, DeferredGuaranteeNeedsThePrimaryToReachCommencement) {
   double certain = 0, life = 0;
   for (int t = 0; t < 4; ++t) certain += v3 * std::pow(kV, t);
   for (int t = 4; t < 8; ++t) life += v3 * std::pow(kV, t) * kp60(3 + t);
-  for (unsigned pre : {PreNone, PreLumpSum, PreWithInterest}) {
+  for (PreBenefit pre : {PreNone, PreLumpSum, PreWithInterest}) {
     LifeCase lc;
     lc.commenceYear(2003);
     lc.c.usGuarantee = GuarPayments;

@@ -14,7 +14,7 @@ double monthly(int m) {
   return ((1 - f) * lifeAt(l, 60, 60 + whole) + f * lifeAt(l, 60, 61 + whole)) / 1000;
 }
 
-LifeCase deferredWithBenefit(unsigned pre) {
+LifeCase deferredWithBenefit(PreBenefit pre) {
   LifeCase lc;
   lc.commenceYear(2003);  // three years to commencement
   lc.c.usPreBenefit = pre;
@@ -64,7 +64,7 @@ TEST(DeathBenefit, NoneOnceTheValuationReachesCommencement) {
 }
 
 TEST(DeathBenefit, OnlyLifeAnnuitiesWithThatChoice) {
-  for (unsigned pre : {PreNone, PreContinue}) {
+  for (PreBenefit pre : {PreNone, PreContinue}) {
     LifeCase lc = deferredWithBenefit(pre);
     lc.value();
     EXPECT_EQ(lc.c.dPVBenefit, 0) << pre;
@@ -96,17 +96,12 @@ TEST(DeathBenefit, TheLastMonthsNeverFallBelowReachingCommencement) {
   EXPECT_NEAR(total, 1 - lc.c.dPrimaryReach, 1e-12);
 }
 
-}  // namespace
-}  // namespace orv::valuation::testing
-
-namespace orv::valuation::testing {
-namespace {
 
 TEST(DeathBenefit, AgesBeyondTheColumnsOnEitherSideStayFinite) {
   // valued 40 years before the primary's birth, commencing when the primary is 360
-  for (unsigned type : {SingleLife, JointLife}) {
+  for (AnnuityType type : {SingleLife, JointLife}) {
     LifeCase lc = deferredWithBenefit(PreWithInterest);
-    lc.c.usType = static_cast<std::uint16_t>(type);
+    lc.c.usType = type;
     lc.valuationYear(1900);
     lc.commenceYear(2300);
     lc.c.usGuarantee = CashRefundInterest;

@@ -29,7 +29,7 @@ TEST(LivesAt, ThreeFractionalAgeMethodsAt65AndAQuarter) {
 
 TEST(LivesAt, ExactAgesAndTheLastAgeOfATable) {
   const Column col;
-  for (unsigned m : {Udd, ConstantForce, Balducci}) {
+  for (FracMethod m : {Udd, ConstantForce, Balducci}) {
     EXPECT_EQ(livesAt(col.l, 65, m), 80000) << m;
     // 66 is the last age with survivors: exactly 66 keeps them under every method
     // (Balducci's formula alone would give 0/0 there)

@@ -95,7 +95,7 @@ void runCase(const Choices &ch, MemoryRateSource &rates) {
   }
   d.dateAdjust = AddPeriods(d.dateCommence, Annually, 3);
   d.dateStop = AddPeriods(d.dateCommence, Annually, 12);
-  d.dateFirstPayment = PaymentDate(d.dateCommence, d.usFrequency, d.usTiming);
+  d.dateFirstPayment = PaymentDate(d.dateCommence, Frequency{d.usFrequency}, PaymentTiming{d.usTiming});
 
   CalcSession s(sink, rates, national);
   s.open(d, 1);

@@ -1,14 +1,19 @@
-// A life case built field by field on hand-made tables, valued by calling the steps in
-// the order the Calc Manager uses, and a sink that keeps every reply.
+// A life case built field by field on hand-made tables, valued by the Calc Manager's
+// opening chain, and a sink that keeps every reply.
 #pragma once
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "calc_session.h"
+#include "case_chains.h"
 #include "case_steps.h"
+#include "cv_start_values.h"
 #include "life_steps.h"
 #include "memory_rate_source.h"
+#include "schedule.h"
 #include "reply_sink.h"
 #include "valuation_case.h"
 
@@ -90,46 +95,19 @@ class LifeCase {
   void valuationYear(unsigned year) { c.dateValuation = makeDate(year, 1, 1); }
   void commenceYear(unsigned year) { c.dateCommence = makeDate(year, 1, 1); }
 
-  // The opening chain of the Calc Manager.
+  // Values the case by the Calc Manager's opening chain. The dialog's record would give
+  // the first payment's date and the counts as it shows them (years of a guarantee in years).
   void value() {
-    ReplySink &out = sink;
-    SetFrequency(c, out);
-    SetPrimaryAges(c, out);
-    SetJointAges(c, out);
-    LoadTable(c, Male, rates, out);
-    LoadTable(c, Female, rates, out);
     SetFirstPayment(c);
-    CountPastPayments(c, out);
-    SetPaymentCount(c, out);
-    SetAdjustIndex(c);
-    ConvertAmount(c, out);
-    ConvertAdjust(c, out);
-    SetInterest(c, out);
-    SetFirstDiscount(c, out);
-    AllocPaymentArrays(c, out);
-    FillDiscounts(c, out);
-    FillPayments(c, out);
-    AllocSurvival(c, out);
-    FillPrimarySurvival(c, out);
-    FillJointSurvival(c, out);
-    AllocMonths(c, out);
-    FillDeathMonths(c, out);
-    SumAnnuity(c, out);
-    SumDeathBenefit(c, out);
-    SumRefund(c, out);
-    SumTotal(c, out);
+    const int perYear = paymentsPerYear(c.usFrequency);
+    OpeningCounts counts{c.lCount, c.lGuaranteed};
+    if (c.usGuarantee == GuarYears) counts.guaranteePeriod = perYear == 0 ? 2L * c.lGuaranteed : c.lGuaranteed / perYear;
+    RunOpeningChain(c, counts, rates, sink, sink);
   }
 };
 
-}  // namespace orv::valuation::testing
-
 // ---------------------------------------------------------------------------------
 // Through the request API.
-
-#include "calc_session.h"
-#include "cv_start_values.h"
-
-namespace orv::valuation::testing {
 
 // Synthetic Gompertz-Makeham survivors (not a published table): l(20) = 100000,
 // mu(x) = a + b·c^x, ages 20 to `last` (110 unless told); none after it.

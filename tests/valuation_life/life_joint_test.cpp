@@ -21,7 +21,7 @@ double dueSum(int payments, W w) {
   return s;
 }
 
-LifeCase jointCase(unsigned form, double sigma) {
+LifeCase jointCase(JointForm form, double sigma) {
   LifeCase lc;
   lc.c.usType = JointLife;
   lc.c.usJointForm = form;
@@ -58,7 +58,7 @@ TEST(JointLife, ReducingFormsInPay) {
 
 TEST(JointLife, ReducingOnFirstDeathWithTheWholePaymentContinuingIsNonReducing) {
   for (bool deferred : {false, true})
-    for (unsigned level : {GuarFull, GuarSurvivorShare}) {
+    for (GuaranteeLevel level : {GuarFull, GuarSurvivorShare}) {
       LifeCase a = jointCase(ReducingOnFirstDeath, 1.0), b = jointCase(NonReducing, 1.0);
       for (LifeCase *lc : {&a, &b}) {
         if (deferred) lc->commenceYear(2004);
@@ -87,7 +87,7 @@ TEST(JointLife, DeferredJointPaymentsNeedThePrimaryToReachCommencement) {
       deferredSum([&](double p, double q) { return p + s * q * (r - p); }),
       deferredSum([&](double p, double q) { return p * q + s * (p * (1 - q) + q * (r - p)); }),
   };
-  for (unsigned form : {NonReducing, ReducingOnPrimary, ReducingOnFirstDeath}) {
+  for (JointForm form : {NonReducing, ReducingOnPrimary, ReducingOnFirstDeath}) {
     LifeCase lc = jointCase(form, s);
     lc.commenceYear(2003);
     lc.value();
@@ -106,7 +106,7 @@ TEST(JointLife, GuaranteeAtTheSurvivorsLevel) {
     const int start = deferred ? 3 : 0;
     const double r = deferred ? px(3) : 1.0;
     const int n = deferred ? 8 : 11;
-    for (unsigned form : {ReducingOnPrimary, ReducingOnFirstDeath}) {
+    for (JointForm form : {ReducingOnPrimary, ReducingOnFirstDeath}) {
       double expect = 0;
       for (int k = 0; k < n; ++k) {
         const double p = px(start + k), q = qy(start + k), v = std::pow(kV, start + k);

@@ -97,7 +97,7 @@ TEST(CashRefund, JointRefundIsPaidOnTheLastDeath) {
 
 TEST(CashRefund, ReducedSurvivorPaymentsRunTheBalanceDownMoreSlowly) {
   const double s = 0.5;
-  for (unsigned form : {ReducingOnPrimary, ReducingOnFirstDeath}) {
+  for (JointForm form : {ReducingOnPrimary, ReducingOnFirstDeath}) {
     LifeCase lc;
     lc.c.usType = JointLife;
     lc.c.usJointForm = form;
@@ -155,7 +155,7 @@ TEST(CashRefund, DeferredJointRefundNeedsThePrimaryToReachCommencement) {
 }
 
 TEST(CashRefund, OnlyLifeAnnuitiesWithARefundHaveOne) {
-  for (unsigned g : {NoGuarantee, GuarPayments, GuarYears}) {
+  for (GuaranteeForm g : {NoGuarantee, GuarPayments, GuarYears}) {
     LifeCase lc;
     lc.c.usGuarantee = g;
     lc.c.lGuaranteed = 2;

@@ -198,7 +198,7 @@ TEST(LifeSession, SolvingWithACashRefundRunsThreeRefiningPasses) {
 TEST(LifeSession, DeathBenefitEndsWhenTheValuationReachesCommencement) {
   Session s(1, [](CvDialogData &d) {
     d.dateCommence = makeDate(2029, 1, 15);
-    d.dateFirstPayment = PaymentDate(d.dateCommence, d.usFrequency, d.usTiming);
+    d.dateFirstPayment = PaymentDate(d.dateCommence, Frequency{d.usFrequency}, PaymentTiming{d.usTiming});
     d.usPreBenefit = PreLumpSum;
     d.dBenefitAmount = 50000;
   });
@@ -241,11 +241,6 @@ TEST(LifeSession, AMissingTableIsToldAndNothingIsValuedOnIt) {
   EXPECT_EQ(s.sink.errors(), 1);
 }
 
-}  // namespace
-}  // namespace orv::valuation::testing
-
-namespace orv::valuation::testing {
-namespace {
 
 TEST(LifeSession, ASexChangeValuesOnTheOtherTablesWholeSpan) {
   // the female table runs five years longer than the male one
@@ -310,7 +305,7 @@ TEST(LifeSession, AChoiceValuesAsOpeningWithIt) {
     Session direct(ch.mode, [&](CvDialogData &d) {
       refund(d);
       ch.direct(d);
-      d.dateFirstPayment = PaymentDate(d.dateCommence, d.usFrequency, d.usTiming);
+      d.dateFirstPayment = PaymentDate(d.dateCommence, Frequency{d.usFrequency}, PaymentTiming{d.usTiming});
     });
     ASSERT_GT(direct.vc().dPVRefund, 0);
     EXPECT_NEAR(edited.vc().dPVAnnuity, direct.vc().dPVAnnuity, 1e-7);
@@ -327,7 +322,7 @@ TEST(LifeSession, ACommencementEditValuesAsOpeningWithIt) {
   Session direct(2, [](CvDialogData &d) {
     d.dateCommence = makeDate(2026, 3, 15);
     d.dateAdjust = makeDate(2028, 3, 15);
-    d.dateFirstPayment = PaymentDate(d.dateCommence, d.usFrequency, d.usTiming);
+    d.dateFirstPayment = PaymentDate(d.dateCommence, Frequency{d.usFrequency}, PaymentTiming{d.usTiming});
   });
   EXPECT_EQ(edited.vc().dJointAgeStart, direct.vc().dJointAgeStart);
   EXPECT_EQ(edited.vc().dPrimaryAgeStart, direct.vc().dPrimaryAgeStart);

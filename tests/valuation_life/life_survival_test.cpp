@@ -34,7 +34,7 @@ TEST(Survival, InPayEarlierPeriodsAreExactlyOne) {
 }
 
 TEST(Survival, EachMethodInterpolatesBetweenAges) {
-  for (unsigned method : {Udd, ConstantForce, Balducci}) {
+  for (FracMethod method : {Udd, ConstantForce, Balducci}) {
     LifeCase lc;
     lc.c.usFracMethod = method;
     lc.c.usFrequency = Monthly;
