@@ -101,7 +101,13 @@ int runEntryDialog(WindowHandle owner, const char* title, std::uint16_t helpId, 
                           rows[i].limit);
     setDialogItemText(dlg, static_cast<std::uint16_t>(kEntryField1 + row), slotOf(d, rows[i].row));
   }
-  if (count > 0) setFocus(dialogItem(dlg, static_cast<std::uint16_t>(kEntryField1 + rows[0].row - 1)));
+  if (count > 0) {
+    // As a field reached by Tab: its text selected, so typing replaces the offered text.
+    WindowHandle first = dialogItem(dlg, static_cast<std::uint16_t>(kEntryField1 + rows[0].row - 1));
+    setFocus(first);
+    auto n = static_cast<std::uint16_t>(sendMessage(first, msg::QueryTextLength));
+    sendMessage(first, msg::EntrySetSelection, makeParam(0, n));
+  }
 
   MResult code = processDialog(dlg);
   if (code == kEntryOk) {

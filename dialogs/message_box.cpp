@@ -12,7 +12,7 @@ namespace {
 DialogTemplate makeTemplate() {
   DialogTemplate t;
   t.id = kMsgBoxTemplate;
-  t.rect = Rect{0, 0, 200, 76};
+  t.rect = Rect{0, 0, kMsgBoxCx, kMsgBoxCy};
   constexpr std::uint32_t kShown = ws::Visible;
   t.controls = {
       {kMsgBoxUpperFrame, ControlKind::GroupBox, "", kShown, Rect{4, 2, 192, 46}},
