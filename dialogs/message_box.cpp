@@ -15,14 +15,14 @@ DialogTemplate makeTemplate() {
   t.rect = Rect{0, 0, kMsgBoxCx, kMsgBoxCy};
   constexpr std::uint32_t kShown = ws::Visible;
   t.controls = {
-      {kMsgBoxUpperFrame, ControlKind::GroupBox, "", kShown, Rect{4, 2, 192, 46}},
-      {kMsgBoxImage, ControlKind::Image, "", kShown, Rect{10, 8, 28, 32}},
+      {kMsgBoxUpperFrame, ControlKind::GroupBox, "", kShown, Rect{4, 2, 192, 50}},
+      {kMsgBoxImage, ControlKind::Image, "", kShown, Rect{10, 6, 28, 32}},
       {kMsgBoxText, ControlKind::Static, "", kShown | cs::Top | cs::WordBreak,
-       Rect{44, 8, 146, 8 * kMsgBoxTextLines}},
-      {kMsgBoxButtonFrame, ControlKind::GroupBox, "", kShown, Rect{4, 50, 192, 24}},
-      {1, ControlKind::PushButton, "", kShown | ws::Group | cs::DefaultButton, Rect{10, 55, 56, 14}},
-      {2, ControlKind::PushButton, "", kShown, Rect{72, 55, 56, 14}},
-      {3, ControlKind::PushButton, "", kShown, Rect{134, 55, 56, 14}},
+       Rect{46, 8, 144, 8 * kMsgBoxTextLines}},
+      {kMsgBoxButtonFrame, ControlKind::GroupBox, "", kShown, Rect{4, 54, 192, 24}},
+      {1, ControlKind::PushButton, "", kShown | ws::Group | cs::DefaultButton, Rect{10, 59, 56, 14}},
+      {2, ControlKind::PushButton, "", kShown, Rect{72, 59, 56, 14}},
+      {3, ControlKind::PushButton, "", kShown, Rect{134, 59, 56, 14}},
   };
   return t;
 }

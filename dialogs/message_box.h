@@ -17,7 +17,7 @@ inline constexpr std::uint16_t kMsgBoxButtonFrame = 13;
 inline constexpr std::size_t kButtonTextMax = 11;  // characters (bytes) of a button's text
 inline constexpr int kMsgBoxTextLines = 4;
 inline constexpr int kMsgBoxCx = 200;  // the box's fixed size in dialog units
-inline constexpr int kMsgBoxCy = 76;
+inline constexpr int kMsgBoxCy = 80;
 
 struct MSGBOXDATA {
   std::uint16_t usSize = sizeof(MSGBOXDATA);
