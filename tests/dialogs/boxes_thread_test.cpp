@@ -34,3 +34,36 @@ TEST(BoxesOnThreads, EachThreadsBoxIsItsOwnAndAnswersOnThatThread) {
   EXPECT_EQ(results[0], 6);
   EXPECT_EQ(results[1], 7);
 }
+
+TEST(BoxesOnThreads, AManagersBoxIsModalToAMainThreadOwnerWhileTheMainThreadRuns) {
+  MessageQueue main(64);
+  WindowSpec s;
+  s.className = "#frame";
+  s.text = "main window";
+  WindowHandle owner = createWindow(s);
+  std::atomic<bool> done{false};
+  std::atomic<bool> enabledDuring{true};
+  int result = 0;
+  std::thread manager([&] {
+    MessageQueue q(64);
+    boxtest::BoxDriver driver;
+    result = driver.run(
+        [&](WindowHandle box) {
+          enabledDuring = isWindowEnabled(owner);
+          pt::click(box, 2);
+        },
+        [&] { return ErrBox(owner, "Print Manager", "The printer queue is not ready."); });
+    done = true;
+  });
+  // The main thread goes on serving its windows (the box disables and enables its owner).
+  while (!done) {
+    pt::processPending();
+    std::this_thread::yield();
+  }
+  manager.join();
+  pt::processPending();
+  EXPECT_EQ(result, 2);
+  EXPECT_FALSE(enabledDuring.load());
+  EXPECT_TRUE(isWindowEnabled(owner));
+  destroyWindow(owner);
+}
