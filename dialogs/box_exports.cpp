@@ -16,8 +16,10 @@ int InfoBox(uintptr_t hwndOwner, const char* pszTitle, const char* pszText) {
   return runMessageBox(hwndOwner, pszTitle, pszText, "", "OK", "", kImageInfo);
 }
 
-// The standard message box's codes for Yes and No: the button's number plus 5.
+// The standard message box's codes for Yes and No: the button's number plus 5. Without the
+// library's module the answer is 0, as from every box.
 int YesNoBox(uintptr_t hwndOwner, const char* pszTitle, const char* pszText) {
+  if (!findResourceModule()) return 0;
   return runMessageBox(hwndOwner, pszTitle, pszText, "Yes", "No", "", kImageQuestion) + 5;
 }
 
