@@ -1,5 +1,7 @@
 #include "gui/qt_view.h"
 
+#include "gui/static_labels.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -287,12 +289,8 @@ void QtView::create(WindowHandle window) {
 QWidget* QtView::makeControl(WindowHandle h, ControlKind kind, QWidget* parent) {
   switch (kind) {
     case ControlKind::Static:
-    case ControlKind::Image: {
-      auto* l = new QLabel(parent);
-      std::uint32_t s = windowStyle(h);
-      l->setAlignment(Qt::AlignVCenter | ((s & cs::Center) ? Qt::AlignHCenter : (s & cs::Right) ? Qt::AlignRight : Qt::AlignLeft));
-      return l;
-    }
+    case ControlKind::Image:
+      return makeStaticLabel(h, kind, parent);
     case ControlKind::GroupBox: return new QGroupBox(parent);
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
@@ -398,7 +396,7 @@ void QtView::sync(WindowHandle h, Change what) {
         title.replace('\n', ' ');
         w->setWindowTitle(title);
       } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(QString::fromStdString(text));
+        syncStaticLabel(h, l);
       } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != QString::fromStdString(text)) e->setText(QString::fromStdString(text));
         syncSelection(h);
@@ -448,6 +446,7 @@ void QtView::sync(WindowHandle h, Change what) {
       syncMenu(h);
       break;
     case Change::Paint:
+      if (auto* l = qobject_cast<QLabel*>(w)) syncStaticLabel(h, l);  // an image control's new bitmap
       w->update();
       break;
     default:

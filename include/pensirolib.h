@@ -1,4 +1,4 @@
-/* libpensiro: calendar routines and the dialog and text utilities.
+/* libpensiro: calendar routines, message boxes, entry dialogs and the text utilities.
  * Every routine here is exported by name with C linkage. */
 #ifndef PENSIROLIB_H
 #define PENSIROLIB_H
@@ -61,6 +61,45 @@ PENSIRO_API void *memcpylarge(void *dst, const void *src, uint32_t length);
 PENSIRO_API char *GetMsgLabel(uint32_t msg, char *buf);
 PENSIRO_API int NumericalChip(void);
 PENSIRO_API int CrippleChip(void);
+
+/* Message boxes, modal to hwndOwner (0: the desktop), on the calling thread, which must own a
+ * message queue. Buttons left, middle, right are 1, 2, 3; Escape gives 2. 0: the library's
+ * module was not found; 0xFFFF: the dialog could not be created (YesNoBox adds 5 as always).
+ * ErrBox, InfoBox: "OK" in the middle, result 2. YesNoBox: 6 "Yes", 7 "No".
+ * OkCancelBox: 1 "OK", 2 "Cancel". ThreeButtonBox: the caller's texts (at most 11
+ * characters; empty hides the button) and image, result the button pressed. */
+#define PENSIRO_IMAGE_BLANK 1700u
+#define PENSIRO_IMAGE_WARNING 1701u
+#define PENSIRO_IMAGE_STOP 1702u
+#define PENSIRO_IMAGE_INFO 1703u
+#define PENSIRO_IMAGE_QUESTION 1704u
+PENSIRO_API int ErrBox(uintptr_t hwndOwner, const char *pszTitle, const char *pszText);
+PENSIRO_API int InfoBox(uintptr_t hwndOwner, const char *pszTitle, const char *pszText);
+PENSIRO_API int YesNoBox(uintptr_t hwndOwner, const char *pszTitle, const char *pszText);
+PENSIRO_API int OkCancelBox(uintptr_t hwndOwner, const char *pszTitle, const char *pszText);
+PENSIRO_API int ThreeButtonBox(uintptr_t hwndOwner, const char *pszTitle, const char *pszText,
+                               const char *pszButton1, const char *pszButton2,
+                               const char *pszButton3, uint32_t idBitmap);
+/* The boxes' dialog procedure (window, message, two parameters). */
+PENSIRO_API uintptr_t MsgBoxProc(uintptr_t hwnd, uint32_t msg, uintptr_t mp1, uintptr_t mp2);
+
+/* Entry dialogs: a label above each field, a limit of characters per field (at most 199 come
+ * back), each buffer holding the initial text (at most 199 characters) and at least limit + 1
+ * bytes. 1: "OK", buffers hold the final texts; 2: "Cancel" or Escape, buffers untouched;
+ * 0: the library's module was not found; 0xFFFF: the dialog could not be created.
+ * "Help" sends hwndOwner the message PENSIRO_WM_USER with mp1 = PENSIRO_ENTRY_HELP |
+ * usHelpId << 16 and mp2 the dialog; the dialog stays open. */
+#define PENSIRO_WM_USER 0x1000u
+#define PENSIRO_ENTRY_HELP 0x8801u
+PENSIRO_API int OneFieldEntry(uintptr_t hwndOwner, const char *pszTitle, unsigned short usHelpId,
+                              unsigned short usLimit, const char *pszLabel, char *pszText);
+PENSIRO_API int TwoFieldEntry(uintptr_t hwndOwner, const char *pszTitle, unsigned short usHelpId,
+                              unsigned short usLimit1, const char *pszLabel1, char *pszText1,
+                              unsigned short usLimit2, const char *pszLabel2, char *pszText2);
+PENSIRO_API int ThreeFieldEntry(uintptr_t hwndOwner, const char *pszTitle, unsigned short usHelpId,
+                                unsigned short usLimit1, const char *pszLabel1, char *pszText1,
+                                unsigned short usLimit2, const char *pszLabel2, char *pszText2,
+                                unsigned short usLimit3, const char *pszLabel3, char *pszText3);
 
 #ifdef __cplusplus
 }

@@ -101,7 +101,7 @@ void registerControlClasses() {
   std::call_once(once, [] {
     registerClass(controlClassName(ControlKind::Static), staticProc, 0, 2);
     registerClass(controlClassName(ControlKind::GroupBox), staticProc, 0, 2);
-    registerClass(controlClassName(ControlKind::Image), staticProc, 0, 2);
+    registerClass(controlClassName(ControlKind::Image), imageProc, 0, 2);
     registerClass(controlClassName(ControlKind::PushButton), buttonProc, 0, 2);
     registerClass(controlClassName(ControlKind::CheckBox), buttonProc, 0, 2);
     registerClass(controlClassName(ControlKind::RadioButton), buttonProc, 0, 2);

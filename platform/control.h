@@ -21,7 +21,7 @@ enum class ControlKind {
   DropDownList,  // a list shown one item at a time; chosen, never typed into
   Slider,
   SpinButton,
-  Image,         // text "#n": image resource n
+  Image,         // shows a bitmap (msg::ImageSetHandle, platform/bitmap.h)
 };
 
 std::string_view controlClassName(ControlKind kind);
@@ -37,6 +37,8 @@ inline constexpr std::uint32_t ReadOnly = 0x0001;       // entry field
 inline constexpr std::uint32_t Extended = 0x0002;       // list: several items selectable
 inline constexpr std::uint32_t Center = 0x0100;         // static text alignment
 inline constexpr std::uint32_t Right = 0x0200;
+inline constexpr std::uint32_t Top = 0x1000;        // static text from the top, not centred
+inline constexpr std::uint32_t WordBreak = 0x2000;  // static text wrapped at words; lines that do not fit are cut off
 }  // namespace cs
 
 // Notification codes (high word of mp1 of msg::Control).

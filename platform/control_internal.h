@@ -28,6 +28,8 @@ struct ControlState {
   bool checked = false;
   // slider and spin button
   long value = 0, low = 0, high = 100;
+  // image control: the bitmap shown (not owned)
+  MParam image = 0;
   // dialogs
   bool dismissed = false;
   bool modal = false;
@@ -45,6 +47,7 @@ MResult entryFieldProc(WindowHandle, MsgId, MParam, MParam);
 MResult listProc(WindowHandle, MsgId, MParam, MParam);
 MResult buttonProc(WindowHandle, MsgId, MParam, MParam);
 MResult staticProc(WindowHandle, MsgId, MParam, MParam);
+MResult imageProc(WindowHandle, MsgId, MParam, MParam);
 MResult sliderProc(WindowHandle, MsgId, MParam, MParam);
 MResult spinProc(WindowHandle, MsgId, MParam, MParam);
 MResult dialogClassProc(WindowHandle, MsgId, MParam, MParam);

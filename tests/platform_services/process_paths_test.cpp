@@ -7,13 +7,19 @@
 namespace platform {
 namespace {
 
+// A function of the test program itself (the platform is a shared library of its own).
+int codeInTheProgram() { return 1; }
+
 TEST(ProcessPaths, TheProgramAndItsModules) {
   const auto exe = programPath();
   EXPECT_EQ(exe.filename(), "platform_services_tests");
   EXPECT_TRUE(exe.is_absolute());
   EXPECT_EQ(programDirectory(), exe.parent_path());
-  // This test's own code lives in the program; printf lives in the C library.
-  EXPECT_EQ(modulePathOf(reinterpret_cast<const void*>(&programPath)), exe);
+  // This test's own code lives in the program; getenv lives in the C library.
+  EXPECT_EQ(modulePathOf(reinterpret_cast<const void*>(&codeInTheProgram)), exe);
+  const auto platformLib = modulePathOf(reinterpret_cast<const void*>(&programPath));
+  ASSERT_TRUE(platformLib);
+  EXPECT_TRUE(platformLib->filename().string().starts_with("liborvello-platform.so")) << *platformLib;
   const auto libc = modulePathOf(reinterpret_cast<const void*>(&std::getenv));
   ASSERT_TRUE(libc);
   EXPECT_TRUE(libc->filename().string().starts_with("libc.so")) << *libc;

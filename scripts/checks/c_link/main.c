@@ -62,6 +62,15 @@ int main(void) {
   expectInt("NumericalChip", NumericalChip(), 1);
   expectInt("CrippleChip", CrippleChip(), 0);
 
+  /* This program owns no message queue, so no dialog can be made: the boxes say so and the
+   * entry dialogs leave the buffer as it was. */
+  expectInt("ErrBox", ErrBox(0, "Title", "Text"), 0xFFFF);
+  expectInt("YesNoBox", YesNoBox(0, "Title", "Text"), 0xFFFF + 5);
+  expectInt("ThreeButtonBox", ThreeButtonBox(0, "T", "x", "A", "", "C", PENSIRO_IMAGE_WARNING), 0xFFFF);
+  strcpy(buf, "kept");
+  expectInt("OneFieldEntry", OneFieldEntry(0, "Find", 1, 20, "Keyword:", buf), 0xFFFF);
+  expectText("OneFieldEntry buffer", buf, "kept");
+
   if (failures == 0) printf("c_link: all calls answered as expected\n");
   return failures == 0 ? 0 : 1;
 }
