@@ -13,7 +13,9 @@ TEST(ShownValues, FollowTheCase) {
   constexpr PackedDate jan2000 = 0x07D00101, jan2001 = 0x07D10101;
   struct Row {
     const char *what;
-    std::uint16_t type, duration, guarantee;
+    AnnuityType type;
+    DurationKind duration;
+    GuaranteeForm guarantee;
     PackedDate firstPayment, valuation;
     bool stop, guaranteed, firstValued;
   } rows[] = {

@@ -69,8 +69,8 @@ std::vector<std::string> everyText(ControlId id) {
   std::vector<std::pair<std::uint16_t, std::string>> seen;
   ValuationCase c;
   std::strcpy(c.szSurvivorPct, "<survivor-pct>");
-  for (std::uint16_t type : {SingleLife, JointLife, TermCertain})
-    for (std::uint16_t frequency : {Monthly, Daily}) {
+  for (AnnuityType type : {SingleLife, JointLife, TermCertain})
+    for (Frequency frequency : {Monthly, Daily}) {
       c.usType = type;
       c.usFrequency = frequency;
       for (auto &[text, value] : listOf(id, c))

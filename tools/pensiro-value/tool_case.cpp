@@ -71,7 +71,7 @@ bool ToolCase::usage(std::string message) {
 void ToolCase::choose(ControlId id, std::uint16_t value, bool onlyWhenChanged) {
   const ValuationCase &c = session_.valuationCase();
   if (onlyWhenChanged && currentOf(id, c) == value) return;
-  const std::uint16_t previousType = c.usType;
+  const AnnuityType previousType = c.usType;
   session_.choice(id, value);
   // Entering term certain, the dialog offers only Advance and Arrears: Middle becomes End.
   if (id == cvid::Type && value == TermCertain && previousType != TermCertain && c.usTiming == Middle)
