@@ -276,11 +276,13 @@ void QtView::create(WindowHandle window) {
   widgets_[window] = widget;
   windows_[widget] = window;
   widget->installEventFilter(this);
+  if (createHook_) createHook_(window, widget);
   Syncing s(syncing_);
   sync(window, Change::Text);
   sync(window, Change::Items);
   sync(window, Change::Selection);
   syncGeometry(window);
+  if (widget->isWindow() && !menuOf(window).items.empty()) syncMenu(window);  // set in its creation
   sync(window, Change::Style);
 }
 
@@ -398,7 +400,7 @@ void QtView::sync(WindowHandle h, Change what) {
         title.replace('\n', ' ');
         w->setWindowTitle(title);
       } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(QString::fromStdString(text));
+        if (!l->property("orvPicture").toBool()) l->setText(QString::fromStdString(text));  // a picture stays
       } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != QString::fromStdString(text)) e->setText(QString::fromStdString(text));
         syncSelection(h);
@@ -428,7 +430,10 @@ void QtView::sync(WindowHandle h, Change what) {
         } else if (st & ws::Minimized) {
           w->showMinimized();
         } else if (!w->isVisible() || w->isMinimized()) {
+          const bool first = !w->isVisible();
           w->showNormal();
+          // A menu bar laid out while its window was hidden does not show: lay it out again.
+          if (first && !menuOf(h).items.empty()) syncMenu(h);
         }
       } else {
         w->setVisible(visible);
@@ -701,6 +706,21 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         postSysCommand(h, sc::Close);
         return true;
+      }
+      return false;
+    case QEvent::Move:
+    case QEvent::Resize:
+      // The user moved or sized a window of the program's own class: the model follows, so
+      // the position the program saves is the one on the screen.
+      if (w->isWindow() && !syncing_ && className(h) != "#dialog" && isOwnWindow(h)) {
+        int menu = 0;
+        if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+          menu = bar->sizeHint().height();
+          bar->setGeometry(0, 0, w->width(), menu);
+        }
+        const QRect g = w->geometry();
+        const Rect r{g.x(), g.y(), g.width(), std::max(0, g.height() - menu)};
+        if (windowState(h) == WindowState::Normal && r != windowRect(h)) setWindowRect(h, r);
       }
       return false;
     case QEvent::WindowStateChange:
