@@ -646,6 +646,9 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
       bool control = !w->isWindow() && (windowStyle(h) & ws::TabStop);
       runOnWindowThread(h, [&]() -> MResult {
         if (press && control && focusWindow() != h) setFocus(h);
+        // A key the desktop gives a window of ours (after a dialog it owned went away, say)
+        // serves that window, wherever the model's focus was left.
+        if (press && w->isWindow() && (!focusWindow() || frameOf(focusWindow()) != h)) setFocus(h);
         return deliverKey(k);
       });
       return true;  // the widget itself never edits: it shows the model
