@@ -27,6 +27,13 @@ struct ConfigRecord {
   std::uint8_t startCountry = 1, startProvince = 8, country = 1, province = 8;
   char szCountry[80] = {};
   char szProvince[80] = {};
+  int filling = 0;  // the lists' own notifications while they are filled are not choices
+};
+
+struct Filling {
+  explicit Filling(ConfigRecord& r) : r_(r) { ++r_.filling; }
+  ~Filling() { --r_.filling; }
+  ConfigRecord& r_;
 };
 
 void copyName(char (&dst)[80], const std::string& s) { std::snprintf(dst, sizeof dst, "%s", s.c_str()); }
@@ -58,6 +65,7 @@ void showProvince(WindowHandle d, bool show) {
 // Fills the province list from "Prov<country>"; selects `select` (by number), or the first
 // entry when `first`. False (list hidden) when the country has none.
 bool fillProvinces(ConfigRecord& r, WindowHandle d, std::size_t blockSize, bool first) {
+  Filling guard(r);
   auto list = readList(*r.ctx, provPacket(r.country), blockSize, true);
   const WindowHandle lb = dialogItem(d, cfg::Province);
   if (!list) {
@@ -104,6 +112,7 @@ void initialise(WindowHandle d, AppContext& ctx) {
                            cfg::SoundTest})
     showWindow(dialogItem(d, id), false);
 
+  Filling guard(*r);
   if (auto countries = readList(ctx, "Countries", 2000, false)) {
     const WindowHandle lb = dialogItem(d, cfg::Country);
     for (std::size_t i = 0; i < countries->entries.size(); ++i) {
@@ -232,6 +241,7 @@ MResult ConfigDialogProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
   if (!r) return defaultDialogProc(d, m, mp1, mp2);
   switch (m) {
     case msg::Control:
+      if (r->filling) return 0;
       if (highWord(mp1) == notify::Select && lowWord(mp1) == cfg::Country) countryChosen(*r, d);
       else if (highWord(mp1) == notify::Select && lowWord(mp1) == cfg::Province) provinceChosen(*r, d);
       else if (highWord(mp1) == notify::Clicked && lowWord(mp1) == cfg::DayFirst) check(d, cfg::DayFirst, cfg::MonthFirst);
