@@ -45,8 +45,8 @@ struct HelpPanel {
 // A help file: panels by number. Text format (one panel after another):
 //   :panel 2100 Title of the panel
 //   paragraph lines, joined until a blank line
-//   * list item
-//   = sub-heading
+//   * list item (continued on the lines that follow)
+//   = sub-heading (one line)
 //   :see 2210 2220
 // Lines starting with '#' are comments.
 class HelpLibrary {

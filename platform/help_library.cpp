@@ -93,7 +93,11 @@ std::optional<HelpLibrary> HelpLibrary::parse(const std::string& text, std::stri
     }
     if (t.empty()) {
       flush();
-    } else if (t.rfind("* ", 0) == 0 || t.rfind("= ", 0) == 0) {
+    } else if (t.rfind("= ", 0) == 0) {
+      flush();  // a heading stands alone
+      para = t;
+      flush();
+    } else if (t.rfind("* ", 0) == 0) {
       flush();
       para = t;
     } else {

@@ -28,14 +28,14 @@ DialogTemplate aboutTemplate() {
   DialogTemplate t;
   t.id = about::Template;
   t.title = "About Orvello";
-  t.rect = Rect{0, 0, 240, 120};
+  t.rect = Rect{0, 0, 300, 120};
   t.controls = {
       ControlTemplate{about::Picture, CK::Image, "#22", ws::Visible, Rect{10, 10, 32, 48}},
-      ControlTemplate{about::Title, CK::Static, MAIN_TITLE, ws::Visible | cs::Center, Rect{48, 14, 186, 30}},
+      ControlTemplate{about::Title, CK::Static, MAIN_TITLE, ws::Visible | cs::Center, Rect{48, 14, 246, 30}},
       ControlTemplate{about::Version, CK::Static, "Commuted values of annuities and pensions", ws::Visible | cs::Center,
-                      Rect{48, 50, 186, 12}},
+                      Rect{48, 50, 246, 12}},
       ControlTemplate{about::Ok, CK::PushButton, "OK", ws::Visible | ws::Group | cs::DefaultButton,
-                      Rect{95, 96, 50, 16}},
+                      Rect{125, 96, 50, 16}},
   };
   return t;
 }

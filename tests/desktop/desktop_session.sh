@@ -108,6 +108,24 @@ gone "Program Configuration" || fail "OK left the dialog open"
 grep -q '^Sound=hex:0083' "$PENSIRO_INI" || fail "OK did not store Sound: $(cat "$PENSIRO_INI")"
 grep -q '^ProvState=hex:0201' "$PENSIRO_INI" || fail "OK did not store the new country: $(cat "$PENSIRO_INI")"
 
+# F1: the help window with the general panel; Esc puts it away.
+keys "$MAIN" F1
+HELP=$(window "Orvello Help") || fail "F1: no help window"
+sleep 0.4
+import -window root "$SHOTS/7-help.png"
+keys "$HELP" Escape
+gone "Orvello Help" || fail "Esc left the help window"
+
+# Help, About: the About dialog; Enter closes it.
+keys "$MAIN" alt+h
+sleep 0.3
+xdotool key a
+ABOUT=$(window "About Orvello") || fail "no About dialog"
+sleep 0.4
+import -window root "$SHOTS/8-about.png"
+keys "$ABOUT" Return
+gone "About Orvello" || fail "Enter left the About dialog open"
+
 # F3: the orderly end, the position saved.
 keys "$MAIN" F3
 for _ in $(seq 150); do kill -0 $FIRST 2>/dev/null || break; sleep 0.1; done
@@ -115,4 +133,19 @@ kill -0 $FIRST 2>/dev/null && fail "F3 did not end the program"
 set +e; wait $FIRST; code=$?; set -e
 [ $code -eq 0 ] || fail "the program ended with $code: $(cat "$WORK/first.log")"
 grep -q '^POSNS=hex:' "$PENSIRO_INI" || fail "no position saved"
+
+# The desktop session's end (SIGTERM) runs the same orderly shutdown and saves the position.
+sed -i '/^POSNS=/,/^[A-Za-z]/{/^POSNS=/d;/^  /d}' "$PENSIRO_INI"
+grep -q '^POSNS=' "$PENSIRO_INI" && fail "POSNS still there"
+"$PROGRAM" >"$WORK/third.log" 2>&1 &
+THIRD=$!
+PIDS+=($THIRD)
+window "$TITLE" >/dev/null || fail "no main window on the third start"
+for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)" -eq 1 ] && break; sleep 0.1; done
+kill -TERM $THIRD
+for _ in $(seq 150); do kill -0 $THIRD 2>/dev/null || break; sleep 0.1; done
+kill -0 $THIRD 2>/dev/null && fail "SIGTERM did not end the program"
+set +e; wait $THIRD; code=$?; set -e
+[ $code -eq 0 ] || fail "after SIGTERM the program ended with $code: $(cat "$WORK/third.log")"
+grep -q '^POSNS=hex:' "$PENSIRO_INI" || fail "SIGTERM: no position saved"
 echo "desktop session: all steps passed; screenshots in $SHOTS"

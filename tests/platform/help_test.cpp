@@ -22,6 +22,7 @@ constexpr char kSample[] =
     "\n"
     "* an item\n"
     "= Heading\n"
+    "after it.\n"
     ":see 10\n"
     ":panel 10 Apple\n"
     "Text.\n";
@@ -34,7 +35,7 @@ TEST(HelpLibrary, ParsesPanelsParagraphsItemsAndLinks) {
   const HelpPanel* z = lib->panel(20);
   ASSERT_TRUE(z);
   EXPECT_EQ(z->title, "Zebra");
-  EXPECT_EQ(z->paragraphs, (std::vector<std::string>{"First line joined.", "* an item", "= Heading"}));
+  EXPECT_EQ(z->paragraphs, (std::vector<std::string>{"First line joined.", "* an item", "= Heading", "after it."}));
   EXPECT_EQ(z->seeAlso, (std::vector<std::uint16_t>{10}));
   EXPECT_EQ(lib->panel(99), nullptr);
   EXPECT_EQ(lib->indexPanel().seeAlso, (std::vector<std::uint16_t>{10, 20})) << "by title";
