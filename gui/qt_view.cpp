@@ -49,8 +49,8 @@ QString mnemonicText(const std::string& s) {
 // msg::Paint with a QPainter behind the platform's surface.
 class QtSurface final : public PaintSurface {
  public:
-  QtSurface(QWidget* w, QPainter& p) : w_(w), p_(p) {}
-  Rect bounds() const override { return Rect{0, 0, w_->width(), w_->height()}; }
+  QtSurface(QWidget* w, QPainter& p, int top = 0) : w_(w), p_(p), top_(top) {}
+  Rect bounds() const override { return Rect{0, 0, w_->width(), w_->height() - top_}; }
   FontMetrics font() const override {
     QFontMetrics fm(w_->font());
     return FontMetrics{static_cast<std::int16_t>(fm.height()), static_cast<std::int16_t>(fm.averageCharWidth()),
@@ -65,6 +65,7 @@ class QtSurface final : public PaintSurface {
  private:
   QWidget* w_;
   QPainter& p_;
+  int top_;
 };
 
 class Recorder final : public PaintSurface {
@@ -91,7 +92,11 @@ class PaintedWidget final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    QtSurface surface(this, p);
+    // A frame's menu bar sits on its top edge: the window's own area starts below it.
+    int top = 0;
+    if (auto* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) top = bar->height();
+    p.translate(0, top);
+    QtSurface surface(this, p, top);
     if (isOwnWindow(h_)) {
       sendMessage(h_, msg::Paint, mpFromPtr(static_cast<PaintSurface*>(&surface)), 0);
       return;

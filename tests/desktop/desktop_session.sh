@@ -86,8 +86,12 @@ MENU_H=22
 BEFORE=$(ink "$SHOTS/2-main.png" 500x16+0+$((MENU_H + 1)))
 keys "$MAIN" F4
 window "Orvello - Outline of Corporate Pension Plan Valuation Program" >/dev/null || fail "F4: no outline title"
-window "Orvello Help" >/dev/null || fail "F4: the outline's help panel did not show"
+HELP=$(window "Orvello Help") || fail "F4: the outline's help panel did not show"
 sleep 0.4
+import -window root "$SHOTS/4-outline-help.png"
+keys "$HELP" Escape
+gone "Orvello Help" || fail "Esc left the help window"
+sleep 0.3
 import -window root "$SHOTS/4-outline.png"
 AFTER=$(ink "$SHOTS/4-outline.png" 500x16+0+$((MENU_H + 1)))
 [ "$AFTER" -gt "$BEFORE" ] || fail "F4: status line 0 is blank ($BEFORE -> $AFTER)"
@@ -95,6 +99,8 @@ keys "$MAIN" F4
 window "$TITLE" >/dev/null || fail "F4 again: title not back"
 sleep 0.4
 import -window root "$SHOTS/5-benefit.png"
+BACK=$(ink "$SHOTS/5-benefit.png" 500x16+0+$((MENU_H + 1)))
+[ "$BACK" -le "$BEFORE" ] || fail "F4 again: status line 0 not blank ($BEFORE -> $BACK)"
 
 # Ctrl+P: the configuration; Down picks the next country, F3 is OK.
 keys "$MAIN" ctrl+p
