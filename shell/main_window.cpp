@@ -106,6 +106,7 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
     case cmd::ConnectTime: toolDialog(ctx, 3); return;
     case cmd::NewsArticles:
       if (!soupFiles()) postMessage(w, msg::Command, cmd::MessageAreas, cmdsrc::Other);
+      else if (const WindowHandle disk = ctx.manager(Manager::Disk)) postMessage(disk, msg::User, UC_IMPORT_SOUP, w);
       return;
     case cmd::HelpIndex: help(ctx, hm::HelpIndex); return;
     case cmd::GeneralHelp: help(ctx, hm::DisplayHelp, PANEL_GENERAL); return;
@@ -150,6 +151,9 @@ bool userCode(AppContext& ctx, WindowHandle w, MParam mp1, MParam mp2) {
       return true;
     }
     case UC_DATA_LOADED: checkShippedTables(ctx, w); return false;  // the shell notes it too
+    case UC_ENTRY_HELP:
+      if (ctx.helpInstance) postMessage(ctx.helpInstance, hm::DisplayHelp, highWord(mp1), 0);
+      return true;
     default: return false;
   }
 }

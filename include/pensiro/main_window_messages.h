@@ -13,6 +13,8 @@ inline constexpr std::uint16_t UC_TEMP_TOOL_CLOSED = 0x1023;
 inline constexpr std::uint16_t UC_BACKUP_TOOL_CLOSED = 0x1026;
 inline constexpr std::uint16_t UC_DUP_TOOL_CLOSED = 0x1027;
 inline constexpr std::uint16_t UC_CONNECT_TOOL_CLOSED = 0x102D;
+inline constexpr std::uint16_t UC_IMPORT_SOUP = 0x101C;   // to the Disk Manager; mp2 the main window
+inline constexpr std::uint16_t UC_ENTRY_HELP = 0x8801;    // from an entry dialog; high 16 bits the panel
 
 // Main window menu commands.
 namespace cmd {
