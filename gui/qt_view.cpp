@@ -436,6 +436,12 @@ void QtView::sync(WindowHandle h, Change what) {
           w->showMinimized();
         } else if (!w->isVisible() || w->isMinimized()) {
           const bool first = !w->isVisible();
+          // Dialogs open centred on the screen (without a window manager nobody else places them).
+          if (first && className(h) == "#dialog" && !w->property("orvPlaced").toBool()) {
+            w->setProperty("orvPlaced", true);
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+              w->move(screen->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
+          }
           w->showNormal();
           // A menu bar laid out while its window was hidden does not show: lay it out again.
           if (first && !menuOf(h).items.empty()) syncMenu(h);

@@ -128,11 +128,7 @@ std::optional<HelpLibrary> HelpLibrary::load(const std::filesystem::path& path, 
 }
 
 const HelpPanel* HelpLibrary::panel(std::uint16_t number) const {
-  if (number == kUsingHelpPanel) {
-    for (const HelpPanel& p : panels_)
-      if (p.title == "Using Help") return &p;
-    return &usingHelp_;
-  }
+  if (number == kUsingHelpPanel) return &usingHelp_;  // the help manager's own
   auto it = std::lower_bound(panels_.begin(), panels_.end(), number,
                              [](const HelpPanel& p, std::uint16_t n) { return p.number < n; });
   return it != panels_.end() && it->number == number ? &*it : nullptr;

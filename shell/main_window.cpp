@@ -111,7 +111,10 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
     case cmd::HelpIndex: help(ctx, hm::HelpIndex); return;
     case cmd::GeneralHelp: help(ctx, hm::DisplayHelp, PANEL_GENERAL); return;
     case cmd::UsingHelp: help(ctx, hm::HelpForHelp); return;
-    case cmd::KeysHelp: help(ctx, hm::KeysHelp); return;
+    case cmd::KeysHelp:
+      help(ctx, hm::SetActiveWindow, w);  // the command came from here: this window is the active one
+      help(ctx, hm::KeysHelp);
+      return;
     case cmd::About: runAboutDialog(ctx, w); return;
     default: return;  // the outline's items, and the tools still to come
   }

@@ -10,6 +10,7 @@
 #include "pensiro/calc_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "platform/services/process_paths.h"
+#include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
@@ -274,6 +275,52 @@ TEST(DesktopMenus, TenCommutedValueDialogsOpenAndTheEleventhIsRefused) {
   EXPECT_EQ(cvTemplateFor(0, 640), 9214);
   program.beginShutdown(0);
   ASSERT_EQ(program.finish().code, 0);
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+struct RecordingViewer final : platform::HelpViewer {
+  std::vector<std::uint16_t> shown;
+  void show(platform::WindowHandle, const std::string&, const platform::HelpPanel& p,
+            const platform::HelpLibrary&) override {
+    shown.push_back(p.number);
+  }
+  void setCoverPage(platform::WindowHandle, int, int, int, int) override {}
+  void closed(platform::WindowHandle) override {}
+};
+
+TEST(DesktopHelp, TheHelpMenuReachesTheProgramsHelpInstance) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  RecordingViewer viewer;
+  platform::setHelpViewer(&viewer);
+  HeadlessSetup s = desktopIn(dir.path());
+  auto base = s.adjust;
+  s.adjust = [&](ProgramOptions& o) {
+    base(o);
+    o.createHelp = true;
+    o.helpLibrary = ORVELLO_SHIPPED_HLP;
+  };
+  HeadlessProgram program(std::move(s));
+  ASSERT_TRUE(program.startAndWaitRunning());
+  const WindowHandle main = program.mainWindow();
+  for (std::uint16_t c : {cmd::GeneralHelp, cmd::HelpIndex, cmd::UsingHelp, cmd::KeysHelp})
+    postMessage(main, msg::Command, c, cmdsrc::Menu);
+  postMessage(main, msg::User, makeParam(UC_ENTRY_HELP, 2702), 0);  // an entry dialog's Help
+  onMain(program, [] {
+    MessageQueue::current()->processPending();
+    MessageQueue::current()->processPending();
+    return 0;
+  });
+  EXPECT_EQ(onMain(program, [&] { return viewer.shown; }),
+            (std::vector<std::uint16_t>{PANEL_GENERAL, kHelpIndexPanel, kUsingHelpPanel, PANEL_KEYS, 2702}));
+  program.beginShutdown(0);
+  ASSERT_EQ(program.finish().code, 0);
+  platform::setHelpViewer(nullptr);
 }
 
 }  // namespace
