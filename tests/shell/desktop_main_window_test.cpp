@@ -14,6 +14,7 @@
 #include "platform/menu.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "platform/window_list.h"
 #include "shell/main_menus.h"
 #include "shell/main_window.h"
 #include "shell/main_window_core.h"
@@ -321,6 +322,52 @@ TEST(DesktopHelp, TheHelpMenuReachesTheProgramsHelpInstance) {
   program.beginShutdown(0);
   ASSERT_EQ(program.finish().code, 0);
   platform::setHelpViewer(nullptr);
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+TEST(DesktopFrame, TheSavedPositionPlacesTheFrameAndIsNotWrittenWhenMinimised) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  {
+    std::error_code ec;
+    auto ini = Profile::open(dir.path() / "PENSIRO.INI", ec);
+    const auto rec = encodeWindowPos(Rect{10, 20, 600, 400}, false);
+    ini->writeData("ORVELL", "POSNS", rec.data(), rec.size());
+  }
+  {
+    HeadlessProgram program(desktopIn(dir.path()));
+    ASSERT_TRUE(program.startAndWaitRunning());
+    EXPECT_EQ(windowRect(program.mainWindow()), (Rect{10, 20, 600, 400}));
+    EXPECT_TRUE(isWindowVisible(program.mainWindow()));
+    EXPECT_NE(switchHandleOf(program.mainWindow()), 0u) << "a task list entry";
+    setWindowRect(program.mainWindow(), Rect{30, 40, 500, 300});
+    program.beginShutdown(0);
+    ASSERT_EQ(program.finish().code, 0);
+  }
+  std::error_code ec;
+  auto pos = Profile::open(dir.path() / "PENSIRO.INI", ec)->queryData("ORVELL", "POSNS");
+  ASSERT_TRUE(pos);
+  Rect r;
+  bool maximized = true;
+  ASSERT_TRUE(decodeWindowPos(pos->data(), pos->size(), &r, &maximized));
+  EXPECT_EQ(r, (Rect{30, 40, 500, 300}));
+  EXPECT_FALSE(maximized);
+
+  Profile::open(dir.path() / "PENSIRO.INI", ec)->deleteKey("ORVELL", "POSNS");
+  {
+    HeadlessProgram program(desktopIn(dir.path()));
+    ASSERT_TRUE(program.startAndWaitRunning());
+    EXPECT_EQ(windowRect(program.mainWindow()), defaultFramePos(screenSize()));
+    setWindowState(program.mainWindow(), WindowState::Minimized);
+    program.beginShutdown(0);
+    ASSERT_EQ(program.finish().code, 0);
+  }
+  EXPECT_FALSE(Profile::open(dir.path() / "PENSIRO.INI", ec)->querySize("ORVELL", "POSNS"));
 }
 
 }  // namespace
