@@ -51,8 +51,8 @@ QString mnemonicText(const std::string& s) {
 // msg::Paint with a QPainter behind the platform's surface.
 class QtSurface final : public PaintSurface {
  public:
-  QtSurface(QWidget* w, QPainter& p) : w_(w), p_(p) {}
-  Rect bounds() const override { return Rect{0, 0, w_->width(), w_->height()}; }
+  QtSurface(QWidget* w, QPainter& p, int top = 0) : w_(w), p_(p), top_(top) {}
+  Rect bounds() const override { return Rect{0, 0, w_->width(), w_->height() - top_}; }
   FontMetrics font() const override {
     QFontMetrics fm(w_->font());
     return FontMetrics{static_cast<std::int16_t>(fm.height()), static_cast<std::int16_t>(fm.averageCharWidth()),
@@ -67,6 +67,7 @@ class QtSurface final : public PaintSurface {
  private:
   QWidget* w_;
   QPainter& p_;
+  int top_;
 };
 
 class Recorder final : public PaintSurface {
@@ -93,7 +94,11 @@ class PaintedWidget final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    QtSurface surface(this, p);
+    // A frame's menu bar sits on its top edge: the window's own area starts below it.
+    int top = 0;
+    if (auto* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) top = bar->height();
+    p.translate(0, top);
+    QtSurface surface(this, p, top);
     if (isOwnWindow(h_)) {
       sendMessage(h_, msg::Paint, mpFromPtr(static_cast<PaintSurface*>(&surface)), 0);
       return;
@@ -278,11 +283,13 @@ void QtView::create(WindowHandle window) {
   widgets_[window] = widget;
   windows_[widget] = window;
   widget->installEventFilter(this);
+  if (createHook_) createHook_(window, widget);
   Syncing s(syncing_);
   sync(window, Change::Text);
   sync(window, Change::Items);
   sync(window, Change::Selection);
   syncGeometry(window);
+  if (widget->isWindow() && !menuOf(window).items.empty()) syncMenu(window);  // set in its creation
   sync(window, Change::Style);
 }
 
@@ -396,7 +403,7 @@ void QtView::sync(WindowHandle h, Change what) {
         title.replace('\n', ' ');
         w->setWindowTitle(title);
       } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        syncStaticLabel(h, l);
+        if (!l->property("orvPicture").toBool()) syncStaticLabel(h, l);  // a picture of the view's own stays
       } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != QString::fromStdString(text)) e->setText(QString::fromStdString(text));
         syncSelection(h);
@@ -426,7 +433,16 @@ void QtView::sync(WindowHandle h, Change what) {
         } else if (st & ws::Minimized) {
           w->showMinimized();
         } else if (!w->isVisible() || w->isMinimized()) {
+          const bool first = !w->isVisible();
+          // Dialogs open centred on the screen (without a window manager nobody else places them).
+          if (first && className(h) == "#dialog" && !w->property("orvPlaced").toBool()) {
+            w->setProperty("orvPlaced", true);
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+              w->move(screen->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
+          }
           w->showNormal();
+          // A menu bar laid out while its window was hidden does not show: lay it out again.
+          if (first && !menuOf(h).items.empty()) syncMenu(h);
         }
       } else {
         w->setVisible(visible);
@@ -640,6 +656,9 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
       bool control = !w->isWindow() && (windowStyle(h) & ws::TabStop);
       runOnWindowThread(h, [&]() -> MResult {
         if (press && control && focusWindow() != h) setFocus(h);
+        // A key the desktop gives a window of ours (after a dialog it owned went away, say)
+        // serves that window, wherever the model's focus was left.
+        if (press && w->isWindow() && (!focusWindow() || frameOf(focusWindow()) != h)) setFocus(h);
         return deliverKey(k);
       });
       return true;  // the widget itself never edits: it shows the model
@@ -700,6 +719,21 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         postSysCommand(h, sc::Close);
         return true;
+      }
+      return false;
+    case QEvent::Move:
+    case QEvent::Resize:
+      // The user moved or sized a window of the program's own class: the model follows, so
+      // the position the program saves is the one on the screen.
+      if (w->isWindow() && !syncing_ && className(h) != "#dialog" && isOwnWindow(h)) {
+        int menu = 0;
+        if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+          menu = bar->sizeHint().height();
+          bar->setGeometry(0, 0, w->width(), menu);
+        }
+        const QRect g = w->geometry();
+        const Rect r{g.x(), g.y(), g.width(), std::max(0, g.height() - menu)};
+        if (windowState(h) == WindowState::Normal && r != windowRect(h)) setWindowRect(h, r);
       }
       return false;
     case QEvent::WindowStateChange:

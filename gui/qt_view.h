@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,9 @@ class QtView final : public QObject, public platform::WindowView, public platfor
   ~QtView() override;
 
   QWidget* widgetOf(platform::WindowHandle window) const;
+  // Called for each widget the view makes, before it first shows (fonts, window flags).
+  using CreateHook = std::function<void(platform::WindowHandle, QWidget*)>;
+  void setCreateHook(CreateHook hook) { createHook_ = std::move(hook); }
   platform::WindowHandle windowOf(const QWidget* widget) const;
 
   // platform::WindowView
@@ -81,6 +85,7 @@ class QtView final : public QObject, public platform::WindowView, public platfor
   std::atomic<bool> wakePending_{false};
   QTimer timer_;  // the queue's next timer
   int syncing_ = 0;  // model -> widget in progress: widget signals are not user input
+  CreateHook createHook_;
 };
 
 }  // namespace gui

@@ -96,6 +96,17 @@ struct AppContext {
   // Called with the carried value 1 when the loop ends after the system's own shutdown.
   std::function<void()> resumeSystemShutdown;
 
+  // The desktop's main window (main_window.h): start-up phase, checks and dialogs.
+  std::uint32_t startupScreenMs = 2500;
+  std::function<bool()> defectiveDivision;  // the defective floating-point division check
+  std::function<bool()> coprocessorPresent;  // the numeric co-processor check
+  std::array<std::int32_t, 3> can82mSums{}, can82fSums{};  // expected check sums
+  // Opens a commuted value dialog from the template for the current mode; 0 when none.
+  std::function<WindowHandle(AppContext&, std::uint16_t templateId)> openCvDialog;
+  WindowHandle helpInstance = 0;  // the main thread's own handle of hwndHelp
+  bool startupRan = false;        // the start-up phase runs once
+  std::uint32_t accelTable = 0;   // 1 while the main window's table is set
+
   WindowHandle manager(Manager m) const { return managers[static_cast<int>(m)].load(); }
   void notify(ShellEvent e, std::uintptr_t value = 0) const {
     if (observer) observer(e, value);

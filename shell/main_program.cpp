@@ -12,6 +12,9 @@
 #include "platform/services/prev_instance.h"
 #include "platform/services/process_paths.h"
 #include "platform/window.h"
+#include "pensiro/shipped_checksums.h"
+#include "pensirolib.h"
+#include "shell/frame_setup.h"
 #include "shell/main_window_core.h"
 #include "shell/manager_thread.h"
 
@@ -85,12 +88,23 @@ ProgramResult runProgram(const ProgramOptions& options) {
   ctx.openDataFile = options.openDataFile;
   ctx.observer = options.observer;
   ctx.resumeSystemShutdown = options.resumeSystemShutdown;
+  ctx.startupScreenMs = options.startupScreenMs;
+  ctx.defectiveDivision = options.defectiveDivision ? options.defectiveDivision : [] { return CrippleChip() != 0; };
+  ctx.coprocessorPresent = options.coprocessorPresent ? options.coprocessorPresent : [] { return NumericalChip() != 0; };
+  const std::array<std::int32_t, 6> sums = options.tableCheckSums.value_or(std::array<std::int32_t, 6>{
+      kCan82mCheckSums[0], kCan82mCheckSums[1], kCan82mCheckSums[2], kCan82fCheckSums[0], kCan82fCheckSums[1],
+      kCan82fCheckSums[2]});
+  ctx.can82mSums = {sums[0], sums[1], sums[2]};
+  ctx.can82fSums = {sums[3], sums[4], sums[5]};
+  ctx.openCvDialog = options.openCvDialog;
 
   if (MessageQueue::current()) {  // this thread has a queue already: no main queue
     beep(500, 1000);
     return result;
   }
   MessageQueue queue(QUEUE_MAIN);
+  // Released last of all (below): after the managers have ended and the windows are gone.
+  std::shared_ptr<void> view = options.attachView ? options.attachView(queue) : nullptr;
 
   ctx.programPath = options.programPath.empty() ? programPath() : options.programPath;
   std::error_code ec;
@@ -137,6 +151,7 @@ ProgramResult runProgram(const ProgramOptions& options) {
   ctx.hwndMain = createWindow(spec);
   if (!ctx.hwndMain) return result;
   ctx.hwndFrame = ctx.hwndMain;
+  FrameParts frame = setUpFrame(ctx, options.helpLibrary, options.createHelp);
 
   if (options.startManagers) postMessage(ctx.hwndMain, msg::User, UC_START_UP, 0);
   if (options.onRunning) options.onRunning(ctx);
@@ -151,6 +166,7 @@ ProgramResult runProgram(const ProgramOptions& options) {
     handleQuit(ctx, queue, m);
   }
   ctx.notify(ShellEvent::LoopEnded, result.carriedValue);
+  tearDownFrame(ctx, frame);
   if (result.carriedValue == 1 && ctx.resumeSystemShutdown) ctx.resumeSystemShutdown();
 
   // Clean-up: every manager thread ends before the pool goes.
@@ -180,6 +196,7 @@ ProgramResult runProgram(const ProgramOptions& options) {
     s = BackgroundSlot{};
   }
   queue.processPending();
+  view.reset();  // no manager is left to reach it
   result.poolAtEnd = pool->report();
   result.code = 0;
   return result;

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <array>
 #include <string>
 
 #include "platform/services/clock.h"
 #include "platform/services/shared_pool.h"
+#include "platform/message_queue.h"
 #include "platform/window.h"
 #include "shell/app_context.h"
 
@@ -32,6 +36,20 @@ struct ProgramOptions {
   std::size_t poolHeapBytes = platform::SharedPool::kHeapBytes;
   // Called on the main thread once the main window exists, just before the loop runs.
   std::function<void(AppContext&)> onRunning;
+
+  // The view: attached to the main queue before any window exists; what it returns is
+  // released only after every manager thread has ended and the windows are gone, so no
+  // thread still reaches the view as it goes.
+  std::function<std::shared_ptr<void>(platform::MessageQueue&)> attachView;
+  // The help library; empty: PENSIRO.HLP beside the program. No file: no help instance.
+  std::filesystem::path helpLibrary;
+  bool createHelp = true;
+  // The desktop's start-up phase (used by MainWindowProc).
+  std::uint32_t startupScreenMs = 2500;
+  std::function<bool()> defectiveDivision;  // empty: the library's CrippleChip
+  std::function<bool()> coprocessorPresent;  // empty: the library's NumericalChip
+  std::optional<std::array<std::int32_t, 6>> tableCheckSums;  // empty: the shipped ones
+  std::function<WindowHandle(AppContext&, std::uint16_t)> openCvDialog;
 };
 
 struct ProgramResult {
@@ -41,6 +59,14 @@ struct ProgramResult {
 };
 
 ProgramResult runProgram(const ProgramOptions& options);
+
+// The frame's position record "POSNS" (36 bytes: flags, cy, cx, y, x, then four words
+// left 0; y counts from the top of the screen here).
+std::array<std::uint8_t, 36> encodeWindowPos(const platform::Rect& r, bool maximized);
+bool decodeWindowPos(const std::uint8_t* data, std::size_t size, platform::Rect* r, bool* maximized);
+// Where the frame goes without a saved position: full width, 90 % of the height, at the top.
+platform::Rect defaultFramePos(platform::ScreenSize screen);
+inline constexpr char kHelpTitle[] = "Orvello Help";
 
 // Start-up texts.
 inline constexpr char kStartTitle[] = "Unable to Start Application";

@@ -76,6 +76,7 @@ void HeadlessProgram::start() {
   o.instanceClass = uniqueClass();
   o.changeDirectory = false;
   o.startManagers = setup_.startManagers;
+  o.createHelp = false;
   o.onRunning = [this](AppContext& ctx) {
     if (setup_.onRunning) setup_.onRunning(ctx);
     std::lock_guard lock(mutex_);
@@ -84,6 +85,7 @@ void HeadlessProgram::start() {
     running_ = true;
     started_.notify_all();
   };
+  if (setup_.adjust) setup_.adjust(o);
   thread_ = std::thread([this, o] {
     ProgramResult r = runProgram(o);
     {

@@ -26,6 +26,7 @@ struct HeadlessSetup {
   bool startManagers = true;
   std::function<void()> resumeSystemShutdown;
   std::function<void(AppContext&)> onRunning;  // on the program's thread, before its loop
+  std::function<void(ProgramOptions&)> adjust;  // last say over the options (the desktop's main window ...)
 };
 
 inline HeadlessSetup setupIn(const std::filesystem::path& directory) {
