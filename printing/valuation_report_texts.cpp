@@ -4,6 +4,7 @@
 
 #include "printing/valuation_report.h"
 #include "pensirolib.h"
+#include "valuation/money_text.h"
 #include "valuation/schedule.h"
 
 namespace printing {
@@ -49,6 +50,13 @@ std::string date(std::uint32_t d) {
   return buf;
 }
 
+// The other basis's text is the dialog's echo; a case that never got one still prints the
+// amount, formatted from the engine's number the way the dialog would.
+std::string moneyOr(const char* text, double value, const ValuationCase& vc) {
+  if (text[0]) return text;
+  return FormatCurrency(value, nationalOf(vc));
+}
+
 }  // namespace
 
 std::uint32_t reportPaymentDate(const ValuationCase& vc, long n) {
@@ -58,10 +66,13 @@ std::uint32_t reportPaymentDate(const ValuationCase& vc, long n) {
 std::string reportAmountLine(const ValuationCase& vc) {
   const unsigned F = vc.usFrequency;
   const bool yearly = vc.usAmountBasis == PerYear;
-  std::string s = (yearly && vc.dAmountPerPayment != 0 && F != Annually) ? vc.szAmountOther : vc.szAmount;
+  std::string s = (yearly && vc.dAmountPerPayment != 0 && F != Annually)
+                      ? moneyOr(vc.szAmountOther, vc.dAmountPerPayment, vc)
+                      : std::string(vc.szAmount);
   s += " per ";
   s += unitWord(F);
-  if (F != Annually) s += std::string(" (") + (yearly ? vc.szAmount : vc.szAmountOther) + " per year)";
+  if (F != Annually)
+    s += " (" + (yearly ? std::string(vc.szAmount) : moneyOr(vc.szAmountOther, vc.dAnnualAmount, vc)) + " per year)";
   s += ", paid ";
   s += frequencyWord(F);
   s += " ";
@@ -97,9 +108,12 @@ std::string reportChangeLine(const ValuationCase& vc, bool* increases) {
   }
   const unsigned F = vc.usFrequency;
   const bool yearly = vc.usAdjustBasis == PerYear;
-  s += (yearly && vc.dAdjustPerPayment != 0 && F != Annually) ? vc.szAdjustOther : vc.szAdjustAmount;
+  s += (yearly && vc.dAdjustPerPayment != 0 && F != Annually) ? moneyOr(vc.szAdjustOther, vc.dAdjustPerPayment, vc)
+                                                               : std::string(vc.szAdjustAmount);
   s += " per payment";
-  if (F != Annually) s += std::string(" (") + (yearly ? vc.szAdjustAmount : vc.szAdjustOther) + " per year)";
+  if (F != Annually)
+    s += " (" + (yearly ? std::string(vc.szAdjustAmount) : moneyOr(vc.szAdjustOther, vc.dAnnualAdjust, vc)) +
+         " per year)";
   s += ", beginning " + date(vc.dateAdjust);
   if (increases) *increases = up;
   return s;
