@@ -43,6 +43,19 @@ struct PrintManagerBlock {
   QueueEntry* pQueueTable = nullptr;
   char szPdfDirectory[1024] = "";       // profile "PrintDirectory"; empty: the documents folder
   platform::Clock* pClock = nullptr;    // footer times and file names (heap, owned)
+
+  // A job's printer dialog runs a modal loop that also serves this window's queue: jobs
+  // that arrive meanwhile wait here and run after it, and a close waits for its end.
+  struct PendingJob {
+    platform::MParam mp1 = 0, mp2 = 0;
+  };
+  static constexpr int kMaxPending = 32;
+  PendingJob aPending[kMaxPending] = {};
+  std::uint32_t cPending = 0;
+  bool fBusy = false;
+  bool fCloseWaiting = false;
+  platform::MParam closeParam = 0;
+  WindowHandle hwndDialog = 0;          // the printer dialog while it is open
 };
 
 inline constexpr char kPrintProfileApp[] = "ORVELL";

@@ -138,6 +138,50 @@ std::size_t keyListSize(const char* keys) {
   return static_cast<std::size_t>(k - keys) + 1;
 }
 
+// Runs one job request (a phase-1 copy or a text listing) and releases its data.
+void runRequest(PrintManagerBlock& b, MParam mp1, MParam mp2) {
+  const std::uint16_t code = lowWord(mp1);
+  shell::AppContext& ctx = ctxOf(b);
+  if (code == PRINT_VALUATION) {
+    auto* copy = mpToPtr<ValuationCase>(mp2);
+    if (!b.fCloseWaiting) printValuation(b, *copy);
+    copy->~ValuationCase();
+    shell::poolFree(ctx, copy, sizeof(ValuationCase));
+  } else if (code == PRINT_DECREMENT_TABLES) {
+    auto* copy = mpToPtr<char>(mp2);
+    if (!b.fCloseWaiting) printTables(b, copy);
+    shell::poolFree(ctx, copy, keyListSize(copy));
+  } else if (code == PRINT_TEXT_LINES) {
+    auto** lines = mpToPtr<char*>(mp2);
+    if (!b.fCloseWaiting) printText(b, lines, highWord(mp1) != 0);
+    freeTextLines(b, lines);
+  }
+}
+
+void closeNow(PrintManagerBlock& b, WindowHandle window) {
+  freeQueueTable(b);
+  delete b.pClock;
+  b.pClock = nullptr;
+  shell::finishClose(b.common, window, b.closeParam);
+}
+
+// A job request: at once, or after the job that is running (whose dialog loop brought it).
+void jobRequest(PrintManagerBlock& b, WindowHandle window, MParam mp1, MParam mp2) {
+  if (b.fBusy) {
+    if (b.cPending < PrintManagerBlock::kMaxPending && !b.fCloseWaiting)
+      b.aPending[b.cPending++] = {mp1, mp2};
+    else
+      runRequest(b, mp1, mp2);  // with a close waiting (or no room) it only releases the data
+    return;
+  }
+  b.fBusy = true;
+  runRequest(b, mp1, mp2);
+  for (std::uint32_t i = 0; i < b.cPending; ++i) runRequest(b, b.aPending[i].mp1, b.aPending[i].mp2);
+  b.cPending = 0;
+  b.fBusy = false;
+  if (b.fCloseWaiting) closeNow(b, window);
+}
+
 void handleRequest(PrintManagerBlock& b, WindowHandle window, MParam mp1, MParam mp2) {
   const std::uint16_t code = lowWord(mp1), phase = highWord(mp1);
   shell::AppContext& ctx = ctxOf(b);
@@ -152,12 +196,8 @@ void handleRequest(PrintManagerBlock& b, WindowHandle window, MParam mp1, MParam
           copy->~ValuationCase();
           shell::poolFree(ctx, copy, sizeof(ValuationCase));
         }
-      } else if (phase == 1) {
-        auto* copy = mpToPtr<ValuationCase>(mp2);
-        if (!copy) return;
-        printValuation(b, *copy);
-        copy->~ValuationCase();
-        shell::poolFree(ctx, copy, sizeof(ValuationCase));
+      } else if (phase == 1 && mp2) {
+        jobRequest(b, window, mp1, mp2);
       }
       return;
     }
@@ -171,20 +211,14 @@ void handleRequest(PrintManagerBlock& b, WindowHandle window, MParam mp1, MParam
         std::memcpy(copy, src, n);
         if (!shell::postUntilTaken(window, msg::User, makeParam(code, 1), mpFromPtr(copy)))
           shell::poolFree(ctx, copy, n);
-      } else if (phase == 1) {
-        auto* copy = mpToPtr<char>(mp2);
-        if (!copy) return;
-        printTables(b, copy);
-        shell::poolFree(ctx, copy, keyListSize(copy));
+      } else if (phase == 1 && mp2) {
+        jobRequest(b, window, mp1, mp2);
       }
       return;
     }
-    case PRINT_TEXT_LINES: {
-      auto** lines = mpToPtr<char*>(mp2);
-      if (lines) printText(b, lines, phase != 0);
-      freeTextLines(b, lines);
+    case PRINT_TEXT_LINES:
+      if (mp2) jobRequest(b, window, mp1, mp2);
       return;
-    }
     default:
       return;  // other codes, and listings whose records this program does not have yet
   }
@@ -224,10 +258,14 @@ platform::MResult PrintManagerProc(WindowHandle window, platform::MsgId msg, pla
       answerSync(b->common, window);
       return 0;
     case UM_CLOSE:
-      printing::freeQueueTable(*b);
-      delete b->pClock;
-      b->pClock = nullptr;
-      finishClose(b->common, window, mp2);
+      b->closeParam = mp2;
+      if (b->fBusy) {
+        // A job is running (this arrived through its dialog's loop): it ends first.
+        b->fCloseWaiting = true;
+        printing::cancelPrinterDialog(*b);
+        return 0;
+      }
+      printing::closeNow(*b, window);
       return 0;
     default:
       return platform::defaultWindowProc(window, msg, mp1, mp2);

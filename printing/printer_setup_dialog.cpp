@@ -53,6 +53,7 @@ AcceleratorTable printerAccelerators() {
 }
 
 void endDialog(WindowHandle dlg, PrintManagerBlock& b, MResult code) {
+  b.hwndDialog = 0;
   setAcceleratorTable(dlg, {});
   b.fDialogAccelerators = false;
   setSystemModalWindow(0);
@@ -112,6 +113,7 @@ MResult PrinterDlgProc(WindowHandle dlg, MsgId msg, MParam mp1, MParam mp2) {
     case msg::InitDialog: {
       b = mpToPtr<PrintManagerBlock>(mp2);
       setWindowPtr(dlg, 0, b);
+      b->hwndDialog = dlg;
       const Rect r = windowRect(dlg);
       const ScreenSize s = screenSize();
       setWindowRect(dlg, {(s.cx - r.cx) / 2, (s.cy - r.cy) / 2, r.cx, r.cy});
@@ -186,6 +188,10 @@ MResult PrinterDlgProc(WindowHandle dlg, MsgId msg, MParam mp1, MParam mp2) {
       break;
   }
   return defaultDialogProc(dlg, msg, mp1, mp2);
+}
+
+void cancelPrinterDialog(PrintManagerBlock& b) {
+  if (b.hwndDialog) endDialog(b.hwndDialog, b, 2);
 }
 
 MResult runPrinterDialog(PrintManagerBlock& b) {

@@ -23,5 +23,7 @@ platform::DialogTemplate printerDialogTemplate(bool preparedFor);
 platform::MResult PrinterDlgProc(WindowHandle dlg, platform::MsgId msg, platform::MParam mp1, platform::MParam mp2);
 // WinDlgBox on the desktop, owned by the Print Manager's window, with the block.
 platform::MResult runPrinterDialog(PrintManagerBlock& b);
+// Ends an open printer dialog as Cancel does (the program is closing).
+void cancelPrinterDialog(PrintManagerBlock& b);
 
 }  // namespace printing
