@@ -17,6 +17,25 @@ bool cupsDestinationExists(const std::string& queue) {
   return true;
 }
 
+std::optional<Margins> cupsMargins(const std::string& queue, Paper paper) {
+  const std::string name = queue.substr(0, queue.find('/'));
+  const std::string instance = queue.find('/') == std::string::npos ? "" : queue.substr(queue.find('/') + 1);
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+  if (!dest) return std::nullopt;
+  std::optional<Margins> result;
+  if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+    cups_size_t size{};
+    if (cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, paperMedia(paper), CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+      // Hundredths of a millimetre to twips.
+      auto tw = [](int v) { return v > 0 ? static_cast<int>(static_cast<long>(v) * 1440 / 2540) : 0; };
+      result = Margins{tw(size.left), tw(size.bottom), tw(size.right), tw(size.top)};
+    }
+    cupsFreeDestInfo(info);
+  }
+  cupsFreeDests(1, dest);
+  return result;
+}
+
 int sendToCups(const std::string& queue, const std::string& title, const JobProperties& props,
                const std::string& pdf, std::string* error) {
   const std::string name = queue.substr(0, queue.find('/'));

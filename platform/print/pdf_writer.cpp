@@ -27,7 +27,8 @@ struct PdfWriter::Impl {
   bool inLine = false;
 };
 
-PdfWriter::PdfWriter(std::string title, std::optional<DateTime> created) : impl_(std::make_unique<Impl>()) {
+PdfWriter::PdfWriter(std::string title, std::optional<DateTime> created, Margins margins)
+    : impl_(std::make_unique<Impl>()), margins_(margins) {
   impl_->doc = HPDF_New(recordError, impl_->status);
   if (!impl_->doc) return;
   HPDF_SetCompressionMode(impl_->doc, HPDF_COMP_ALL);
@@ -54,8 +55,8 @@ void PdfWriter::beginPage(PageSize size) {
   if (!impl_->doc) return;
   impl_->page = HPDF_AddPage(impl_->doc);
   if (!impl_->page) return;
-  HPDF_Page_SetWidth(impl_->page, points(size.cx));
-  HPDF_Page_SetHeight(impl_->page, points(size.cy));
+  HPDF_Page_SetWidth(impl_->page, points(size.cx + margins_.left + margins_.right));
+  HPDF_Page_SetHeight(impl_->page, points(size.cy + margins_.bottom + margins_.top));
 }
 
 void PdfWriter::text(Point at, const StandardFont& font, int size, std::string_view encoded, std::string_view) {
@@ -65,15 +66,15 @@ void PdfWriter::text(Point at, const StandardFont& font, int size, std::string_v
   const std::string bytes(encoded);
   HPDF_Page_BeginText(impl_->page);
   HPDF_Page_SetFontAndSize(impl_->page, f, points(size));
-  HPDF_Page_TextOut(impl_->page, points(at.x), points(at.y), bytes.c_str());
+  HPDF_Page_TextOut(impl_->page, points(at.x + margins_.left), points(at.y + margins_.bottom), bytes.c_str());
   HPDF_Page_EndText(impl_->page);
 }
 
 void PdfWriter::line(Point from, Point to) {
   if (!impl_->page) return;
   HPDF_Page_SetLineWidth(impl_->page, 0.5f);
-  HPDF_Page_MoveTo(impl_->page, points(from.x), points(from.y));
-  HPDF_Page_LineTo(impl_->page, points(to.x), points(to.y));
+  HPDF_Page_MoveTo(impl_->page, points(from.x + margins_.left), points(from.y + margins_.bottom));
+  HPDF_Page_LineTo(impl_->page, points(to.x + margins_.left), points(to.y + margins_.bottom));
   HPDF_Page_Stroke(impl_->page);
 }
 

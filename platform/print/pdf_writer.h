@@ -11,9 +11,15 @@
 
 namespace platform::print {
 
+// The unprintable edges of the paper, in twips: the pages drawn are the printable area,
+// placed this far from the paper's left and bottom edges.
+struct Margins {
+  int left = 0, bottom = 0, right = 0, top = 0;
+};
+
 class PdfWriter final : public PageSink {
  public:
-  PdfWriter(std::string title, std::optional<DateTime> created);
+  PdfWriter(std::string title, std::optional<DateTime> created, Margins margins = {});
   ~PdfWriter() override;
   PdfWriter(const PdfWriter&) = delete;
   PdfWriter& operator=(const PdfWriter&) = delete;
@@ -28,6 +34,7 @@ class PdfWriter final : public PageSink {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  Margins margins_;
   std::string bytes_;
 };
 

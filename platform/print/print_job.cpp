@@ -51,8 +51,19 @@ std::unique_ptr<PrintJob> PrintJob::open(const std::string& queueName, const std
   job->name_ = documentName;
   job->props_ = *props;
   job->settings_ = settings;
-  job->pdf_ = std::make_unique<PdfWriter>(documentName, settings.documentDate);
-  job->ps_ = std::make_unique<PresentationSpace>(*job->pdf_, pageSizeOf(*props));
+  Margins m{kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+  if (props->kind == QueueKind::Cups)
+    if (auto cm = cupsMargins(queueName, props->paper)) m = *cm;
+  if (props->landscape) m = {m.bottom, m.right, m.top, m.left};  // the paper turned a quarter
+  PageSize area = pageSizeOf(*props);
+  area.cx -= m.left + m.right;
+  area.cy -= m.bottom + m.top;
+  if (area.cx < 1440 || area.cy < 1440) {
+    m = {};
+    area = pageSizeOf(*props);
+  }
+  job->pdf_ = std::make_unique<PdfWriter>(documentName, settings.documentDate, m);
+  job->ps_ = std::make_unique<PresentationSpace>(*job->pdf_, area);
   return job;
 }
 

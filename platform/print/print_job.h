@@ -20,6 +20,10 @@ struct JobSettings {
   std::optional<DateTime> documentDate;   // the PDF's creation date; none: no date
 };
 
+// The margin kept free on every edge when the queue tells none (a quarter inch): printers
+// cannot print to the paper's edge, and a PDF file is printed later on any of them.
+inline constexpr int kDefaultMargin = 360;
+
 struct JobResult {
   bool ok = false;
   std::string where;  // the file written, or "queue NAME, job N"
@@ -30,6 +34,7 @@ class PrintJob {
  public:
   // The device context: null with a reason when the queue's driver data is not a job
   // properties record or the CUPS destination is not there.
+  // The page a listing draws on is the printable area: the paper less the margins.
   static std::unique_ptr<PrintJob> open(const std::string& queueName, const std::uint8_t* driverData,
                                         std::size_t driverDataSize, const std::string& documentName,
                                         const JobSettings& settings, std::string* error);
@@ -50,6 +55,8 @@ class PrintJob {
 
 // Whether CUPS knows the destination ("name" or "name/instance").
 bool cupsDestinationExists(const std::string& queue);
+// The destination's margins for the paper, when CUPS reports them.
+std::optional<Margins> cupsMargins(const std::string& queue, Paper paper);
 // Sends PDF bytes as a job to a CUPS destination; the job number, or 0 with a reason.
 int sendToCups(const std::string& queue, const std::string& title, const JobProperties& props,
                const std::string& pdf, std::string* error);

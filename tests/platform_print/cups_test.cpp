@@ -36,14 +36,24 @@ TEST(CupsQueues, DestinationsListedAndAJobArrivesAsThePdfSent) {
                             "Orvello Printer Listing", s, &error);
   ASSERT_TRUE(job) << error;
   job->ps().charStringAt({1440, 1440}, "to the printer");
+  const PageSize area = job->ps().pageSize();
   const JobResult r = job->finish();
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.where.rfind("queue orvtest, job ", 0), 0u) << r.where;
 
+  // The printer's margins: the PPD's imageable area, in twips.
+  const auto margins = cupsMargins("orvtest", Paper::A4);
+  ASSERT_TRUE(margins);
+  EXPECT_EQ(margins->left, 360);
+  EXPECT_EQ(margins->bottom, 720);
+  EXPECT_EQ(margins->right, 360);
+  EXPECT_EQ(margins->top, 720);
+  EXPECT_EQ(area, (PageSize{11906 - 720, 16838 - 1440}));
+
   // The same drawing made again gives the bytes that were sent.
-  PdfWriter again("Orvello Printer Listing", s.documentDate);
+  PdfWriter again("Orvello Printer Listing", s.documentDate, *margins);
   {
-    PresentationSpace ps(again, pageSizeOf(*props));
+    PresentationSpace ps(again, {11906 - 720, 16838 - 1440});
     ps.charStringAt({1440, 1440}, "to the printer");
     ASSERT_TRUE(ps.endDocument(&error));
   }

@@ -117,6 +117,8 @@ TEST(PdfQueue, JobsBecomeNewFilesNamedForTheDocumentAndTime) {
     std::string error;
     auto job = PrintJob::open("PDF", data.data(), data.size(), "Orvello Printer Listing", s, &error);
     ASSERT_TRUE(job) << error;
+    // The page drawn on is the A4 paper less a quarter inch on every edge.
+    EXPECT_EQ(job->ps().pageSize(), (PageSize{11906 - 2 * kDefaultMargin, 16838 - 2 * kDefaultMargin}));
     job->ps().charStringAt({720, 720}, "hello");
     const JobResult r = job->finish();
     ASSERT_TRUE(r.ok) << r.error;

@@ -1,5 +1,6 @@
 // A CUPS server of the test's own: its own configuration under a temporary folder, a
-// loopback port, one queue "orvtest" whose PPD runs a pass-through filter and whose file:
+// loopback port, one queue "orvtest" (margins of a quarter inch left and right, half an
+// inch top and bottom) whose PPD runs a pass-through filter and whose file:
 // device receives the bytes of each job. Stopped (SIGTERM, waited for) by the destructor.
 #pragma once
 #include <netinet/in.h>
@@ -52,7 +53,7 @@ class PrivateCupsd {
           "*cupsFilter2: \"application/pdf application/pdf 0 " + s("passthru") + "\"\n"
           "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n*PageSize A4/A4: \"\"\n"
           "*PageSize Letter/Letter: \"\"\n*CloseUI: *PageSize\n*DefaultImageableArea: A4\n"
-          "*ImageableArea A4/A4: \"0 0 595 842\"\n*ImageableArea Letter/Letter: \"0 0 612 792\"\n"
+          "*ImageableArea A4/A4: \"18 36 577 806\"\n*ImageableArea Letter/Letter: \"18 36 594 756\"\n"
           "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n*PaperDimension Letter/Letter: \"612 792\"\n");
     pid_ = fork();
     if (pid_ == 0) {
