@@ -17,7 +17,13 @@ thread_local unsigned long lastError = 0;
 
 struct Editing {
   JobProperties props;
+  WindowHandle modalBefore = 0;  // a system-modal owner (the printer dialog) gets it back
 };
+
+void finish(WindowHandle dlg, Editing& e, MResult code) {
+  setSystemModalWindow(e.modalBefore);
+  dismissDialog(dlg, code);
+}
 
 DialogTemplate jobTemplate() {
   DialogTemplate t;
@@ -50,8 +56,14 @@ MResult JobPropertiesProc(WindowHandle dlg, MsgId msg, MParam mp1, MParam mp2) {
       sendDialogItemMessage(dlg, e->props.landscape ? kJobLandscape : kJobPortrait, msg::ButtonSetCheck, 1);
       sendDialogItemMessage(dlg, kJobCopies, msg::EntrySetTextLimit, 2);
       setDialogItemText(dlg, kJobCopies, std::to_string(e->props.copies));
+      // Opened from a system-modal dialog, it must hold that state itself or take no input.
+      e->modalBefore = systemModalWindow();
+      if (e->modalBefore) setSystemModalWindow(dlg);
       return 0;
     }
+    case msg::Close:
+      if (e) finish(dlg, *e, kDidCancel);
+      return 0;
     case msg::Command:
       if (e && lowWord(mp1) == 1) {
         const std::string copies = dialogItemText(dlg, kJobCopies);
@@ -66,7 +78,11 @@ MResult JobPropertiesProc(WindowHandle dlg, MsgId msg, MParam mp1, MParam mp2) {
         const MResult sel = selectedItem(dialogItem(dlg, kJobPaper));
         if (sel != kListNone && sel < static_cast<MResult>(kPaperCount)) e->props.paper = static_cast<Paper>(sel);
         e->props.landscape = sendDialogItemMessage(dlg, kJobLandscape, msg::ButtonQueryCheck) == 1;
-        dismissDialog(dlg, kDidOk);
+        finish(dlg, *e, kDidOk);
+        return 0;
+      }
+      if (e && lowWord(mp1) == 2) {
+        finish(dlg, *e, kDidCancel);
         return 0;
       }
       break;
