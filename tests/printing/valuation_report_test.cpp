@@ -161,3 +161,37 @@ TEST_F(ReportTest, LandscapeUsesTheShorterGaps) {
 
 }  // namespace
 }  // namespace printing::testing
+
+namespace printing::testing {
+namespace {
+
+TEST_F(ReportTest, RefundAndDeathBenefitWithInterestAndPastPayments) {
+  open(1);
+  commit(UM_CV_COMMENCE, "1/1/2010");
+  choose(cvid::Guarantee, CashRefundInterest);
+  commit(UM_CV_REFUND_AMOUNT_INT, "50000");
+  commit(UM_CV_REFUND_RATE, "3");
+  choose(cvid::PreBenefit, PreWithInterest);
+  commit(UM_CV_BENEFIT_AMOUNT_INT, "20000");
+  commit(UM_CV_BENEFIT_RATE, "4");
+  Report r = draw(vc());
+  const std::string refund = std::string("Modified Cash Refund Guarantee:  ") + vc().szRefundAmount + " with " +
+                             vc().szRefundRate + "% interest from ";
+  EXPECT_TRUE(r.hasPrefix(refund)) << refund;
+  const std::string benefit = std::string("A Death Benefit of ") + vc().szBenefitAmount + " with " + vc().szBenefitRate +
+                              "% interest from ";
+  EXPECT_TRUE(r.hasPrefix(benefit)) << benefit;
+  EXPECT_TRUE(r.has("will be paid in lieu of other benefits"));
+  EXPECT_TRUE(r.has("If the Annuitant dies before Pension Commencement Date of:  January 1, 2010"));
+
+  // Valued after payments began: the note names the first payment valued.
+  open(1);
+  commit(UM_CV_VALUATION_DATE, "15/6/2000");
+  ASSERT_LT(vc().dateFirstPayment, vc().dateValuation);
+  r = draw(vc());
+  EXPECT_TRUE(r.has("Valuing future payments only, starting with the payment on July 1, 2000"));
+  EXPECT_EQ(vc().dateFirstValued, makeDate(2000, 7, 1));
+}
+
+}  // namespace
+}  // namespace printing::testing
