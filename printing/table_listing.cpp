@@ -36,7 +36,7 @@ void printMissing(PresentationSpace& ps, const std::string& key, const platform:
   const int y = P - 4 * m1.lMaxBaselineExt;
   ps.charStringAt({0, y}, "Table Key:");
   ps.charStringAt({ps.textWidth("Table Title:    "), y}, key);
-  ps.charStringAt({0, y - 2 * m2.lMaxBaselineExt}, "This table is not in the data file.");
+  ps.charStringAt({0, y - 2 * m2.lMaxBaselineExt}, "This table cannot be read from the data file.");
   PrintPageFooter(ps, now);
 }
 
@@ -94,7 +94,9 @@ void printTableListing(PresentationSpace& ps, const std::vector<std::string>& ke
     first = false;
     datafile::TableHeader h;
     double rates[kListingRates] = {};
-    if (!fetch(key, h, rates)) {
+    // A header whose ages cannot index the rates is treated as no table at all.
+    if (!fetch(key, h, rates) || h.lowestAge() < 1 || h.highestAge() > kListingRates ||
+        h.highestAge() < h.lowestAge()) {
       printMissing(ps, key, now);
       continue;
     }
@@ -124,7 +126,7 @@ void printTableListing(PresentationSpace& ps, const std::vector<std::string>& ke
     m2 = SetPrintFont(ps, 2, 220);
 
     int k = 1, r = n;
-    if (n > 0) columnsFor(n, y - 8 * L, L, &k, &r);
+    columnsFor(n, y - 8 * L, L, &k, &r);
     const RateColumns c = rateColumns(rates, a, b);
     const int A = ps.textWidth(formatInt(c.ageFormat.c_str(), b));
     const int R = ps.textWidth(format(c.rateFormat.c_str(), rates[b - 1]));

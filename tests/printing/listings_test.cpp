@@ -156,6 +156,19 @@ TEST(TableListing, PageOfOneTable) {
   }
 }
 
+TEST(TableListing, AgesOutsideTheRatesAreNoTable) {
+  Surface s;
+  bindPrintFonts(s.ps, s.fonts, {{1, s.choice.romanBold, true}, {2, s.choice.romanNormal, false}});
+  const TableFetch broken = [](const std::string&, datafile::TableHeader& h, double*) {
+    h.bMinAge = 0;  // lowest age 0: no rate element for it
+    h.bMaxAge = 10;
+    return true;
+  };
+  printTableListing(s.ps, {"BAD"}, broken, {});
+  EXPECT_TRUE(std::any_of(s.sink.calls.begin(), s.sink.calls.end(),
+                          [](const DrawCall& c) { return c.text == "This table cannot be read from the data file."; }));
+}
+
 TEST(TableListing, TwoKeysTwoPagesAndAnUnknownKeySaysSo) {
   Surface s;
   bindPrintFonts(s.ps, s.fonts, {{1, s.choice.romanBold, true}, {2, s.choice.romanNormal, false}});
@@ -164,7 +177,7 @@ TEST(TableListing, TwoKeysTwoPagesAndAnUnknownKeySaysSo) {
   int footers = 0, notices = 0;
   for (const DrawCall& c : s.sink.calls) {
     footers += c.text == "Orvello for OS/2 Warp";
-    notices += c.text == "This table is not in the data file.";
+    notices += c.text == "This table cannot be read from the data file.";
   }
   EXPECT_EQ(footers, 3);
   EXPECT_EQ(notices, 1);

@@ -175,7 +175,7 @@ TEST_F(PrintManagerTest, TableAndTextListingsThroughTheManager) {
   EXPECT_NE(text.find("Listing of Mortality Table Rates"), std::string::npos) << text;
   EXPECT_NE(text.find("CAN82M"), std::string::npos);
   EXPECT_NE(text.find("Values shown represent the probability that an"), std::string::npos);
-  EXPECT_NE(text.find("This table is not in the data file."), std::string::npos);
+  EXPECT_NE(text.find("This table cannot be read from the data file."), std::string::npos);
   EXPECT_NE(run("pdfinfo '" + tables.string() + "'").find("Pages:           2"), std::string::npos);
   keepPng(tables, "table_listing");
 
