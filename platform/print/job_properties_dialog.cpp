@@ -17,6 +17,8 @@ thread_local unsigned long lastError = 0;
 
 struct Editing {
   JobProperties props;
+  std::uint8_t* data = nullptr;  // written in place on OK, before the dialog lets go
+  std::size_t size = 0;
   WindowHandle modalBefore = 0;  // a system-modal owner (the printer dialog) gets it back
 };
 
@@ -78,6 +80,8 @@ MResult JobPropertiesProc(WindowHandle dlg, MsgId msg, MParam mp1, MParam mp2) {
         const MResult sel = selectedItem(dialogItem(dlg, kJobPaper));
         if (sel != kListNone && sel < static_cast<MResult>(kPaperCount)) e->props.paper = static_cast<Paper>(sel);
         e->props.landscape = sendDialogItemMessage(dlg, kJobLandscape, msg::ButtonQueryCheck) == 1;
+        const auto bytes = encodeJobProperties(e->props);
+        if (bytes.size() == e->size) std::memcpy(e->data, bytes.data(), e->size);
         finish(dlg, *e, kDidOk);
         return 0;
       }
@@ -100,11 +104,11 @@ long postJobProperties(WindowHandle owner, std::uint8_t* driverData, std::size_t
     lastError = kErrorInvalidDriverData;
     return kDevError;
   }
-  Editing e{*props};
-  if (dialogBox(kDesktop, owner, JobPropertiesProc, jobTemplate(), &e) == kDidOk) {
-    const auto bytes = encodeJobProperties(e.props);
-    if (bytes.size() == size) std::memcpy(driverData, bytes.data(), size);
-  }
+  Editing e;
+  e.props = *props;
+  e.data = driverData;
+  e.size = size;
+  dialogBox(kDesktop, owner, JobPropertiesProc, jobTemplate(), &e);
   lastError = 0;
   return kDevOk;
 }

@@ -171,11 +171,11 @@ TEST_F(PrintManagerTest, TableAndTextListingsThroughTheManager) {
   ASSERT_TRUE(waitUntil([&] { return pdfsIn(out).size() == 1; }));
   program->settle(Manager::Print);
   const fs::path tables = pdfsIn(out)[0];
-  const std::string text = run("pdftotext -layout '" + tables.string() + "' -");
-  EXPECT_NE(text.find("Listing of Mortality Table Rates"), std::string::npos) << text;
-  EXPECT_NE(text.find("CAN82M"), std::string::npos);
-  EXPECT_NE(text.find("Values shown represent the probability that an"), std::string::npos);
-  EXPECT_NE(text.find("This table cannot be read from the data file."), std::string::npos);
+  const std::string page = run("pdftotext -layout '" + tables.string() + "' -");
+  EXPECT_NE(page.find("Listing of Mortality Table Rates"), std::string::npos) << page;
+  EXPECT_NE(page.find("CAN82M"), std::string::npos);
+  EXPECT_NE(page.find("Values shown represent the probability that an"), std::string::npos);
+  EXPECT_NE(page.find("This table cannot be read from the data file."), std::string::npos);
   EXPECT_NE(run("pdfinfo '" + tables.string() + "'").find("Pages:           2"), std::string::npos);
   keepPng(tables, "table_listing");
 
@@ -199,10 +199,12 @@ TEST_F(PrintManagerTest, TableAndTextListingsThroughTheManager) {
   ASSERT_TRUE(platform::testing::click(dlg, 1));
   ASSERT_TRUE(waitUntil([&] { return pdfsIn(out).size() == 2; }));
   program->settle(Manager::Print);
-  const std::string listing = run("pdftotext -layout '" + pdfsIn(out)[1].string() + "' -");
+  const std::vector<fs::path> both = pdfsIn(out);
+  const fs::path text = both[0] == tables ? both[1] : both[0];  // made in the same second: "(2)"
+  const std::string listing = run("pdftotext -layout '" + text.string() + "' -");
   EXPECT_NE(listing.find("one"), std::string::npos) << listing;
   EXPECT_NE(listing.find("three"), std::string::npos);
-  EXPECT_EQ(run("pdffonts '" + pdfsIn(out)[1].string() + "'").find("Courier"), std::string::npos) << "roman chosen";
+  EXPECT_EQ(run("pdffonts '" + text.string() + "'").find("Courier"), std::string::npos) << "roman chosen";
 }
 
 TEST_F(PrintManagerTest, ReportReachesARealCupsQueueAsPdf) {

@@ -134,6 +134,10 @@ TEST(PrinterDialog, SetupEditsTheQueuesJobProperties) {
   setDialogItemText(job, pp::kJobCopies, "3");
   ASSERT_TRUE(click(job, 1));
   ASSERT_EQ(waitModal(job), dlg) << "the printer dialog is modal again";
+  EXPECT_FALSE(isDialogDismissed(dlg)) << "the dialog stays open after Setup";
+  ASSERT_TRUE(click(dlg, 2));
+  owner.join();
+  // Read once the Print Manager's thread is done with them.
   const auto p = pp::decodeJobProperties(t.data.data(), t.data.size());
   ASSERT_TRUE(p);
   EXPECT_EQ(p->paper, pp::Paper::Letter);
@@ -141,9 +145,6 @@ TEST(PrinterDialog, SetupEditsTheQueuesJobProperties) {
   EXPECT_EQ(p->copies, 3);
   EXPECT_STREQ(t.printers, "p1") << "the queue's first printer";
   EXPECT_EQ(t.b.iQueueChoice, 0);
-  EXPECT_FALSE(isDialogDismissed(dlg)) << "the dialog stays open after Setup";
-  ASSERT_TRUE(click(dlg, 2));
-  owner.join();
   EXPECT_EQ(result.load(), 2);
 }
 
