@@ -11,6 +11,7 @@
 #include "platform/message_queue.h"
 #include "platform/print/job_properties.h"
 #include "platform/print/job_properties_dialog.h"
+#include "platform/services/beep.h"
 #include "platform/testing/user_input.h"
 #include "printing/printer_setup_dialog.h"
 
@@ -129,7 +130,11 @@ TEST(PrinterDialog, SetupEditsTheQueuesJobProperties) {
   sendDialogItemMessage(job, pp::kJobPaper, msg::ListSelectItem, 1, 1);
   ASSERT_TRUE(click(job, pp::kJobLandscape));
   setDialogItemText(job, pp::kJobCopies, "0");
-  ASSERT_TRUE(click(job, 1));  // refused: copies 1 to 99
+  processBeeper().clearHistory();
+  ASSERT_TRUE(click(job, 1));  // refused with a beep: copies 1 to 99
+  for (int i = 0; i < 5000 && processBeeper().history().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(processBeeper().history().size(), 1u);
   EXPECT_FALSE(isDialogDismissed(job));
   setDialogItemText(job, pp::kJobCopies, "3");
   ASSERT_TRUE(click(job, 1));
