@@ -3,7 +3,9 @@
 // and text listings; cancelled dialogs; the pool clean at the end.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +61,23 @@ void keepPng(const fs::path& pdf, const std::string& name) {
   EXPECT_TRUE(fs::exists(dir / (name + ".png"))) << "pdftoppm made no page";
 }
 
+// The main window's status line as the Print Manager sets it (the main window is
+// subclassed for the test; its own procedure still gets every message).
+std::mutex statusMutex;
+std::vector<std::string> statusTexts;
+std::atomic<platform::WindowProc> mainProc{nullptr};
+platform::MResult StatusSpy(platform::WindowHandle w, platform::MsgId m, platform::MParam a, platform::MParam b) {
+  if (m == UM_STATUS_TEXT && a) {
+    std::lock_guard lock(statusMutex);
+    statusTexts.emplace_back(platform::mpToPtr<const char>(a));
+  }
+  return mainProc.load()(w, m, a, b);
+}
+std::vector<std::string> statuses() {
+  std::lock_guard lock(statusMutex);
+  return statusTexts;
+}
+
 class PrintManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,6 +90,11 @@ class PrintManagerTest : public ::testing::Test {
   void start() {
     program = std::make_unique<HeadlessProgram>(shell::testing::setupIn(dir.path()));
     ASSERT_TRUE(program->startAndWaitRunning());
+    {
+      std::lock_guard lock(statusMutex);
+      statusTexts.clear();
+    }
+    mainProc = platform::subclassWindow(program->mainWindow(), StatusSpy);
   }
   void TearDown() override {
     if (!program) return;
@@ -144,6 +168,7 @@ TEST_F(PrintManagerTest, ReportFromTheDialogsPrintToThePdfQueue) {
   EXPECT_NE(fonts.find("Times-Bold"), std::string::npos) << fonts;
   EXPECT_EQ(fonts.find(" yes "), std::string::npos) << fonts;
   keepPng(pdf, "valuation_report");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Preparing printer listing...", "Listing saved as " + pdf.string()}));
 
   // The next report's dialog shows the name again; Cancel prints nothing and frees the copy.
   ASSERT_TRUE(c.print());
@@ -233,6 +258,19 @@ TEST_F(PrintManagerTest, ReportReachesARealCupsQueueAsPdf) {
   EXPECT_NE(text.find("Joint Life Annuity Value Calculation"), std::string::npos) << text;
   EXPECT_NE(text.find("Male Mortality Table:"), std::string::npos);
   EXPECT_TRUE(pdfsIn(out).empty()) << "nothing went to the PDF queue";
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Preparing printer listing...", " "}));
+
+  // A queue that went away after start-up: the job cannot be opened.
+  ASSERT_EQ(std::system(("lpadmin -h " + cupsd.server() + " -x orvtest").c_str()), 0);
+  ASSERT_TRUE(c.print());
+  const platform::WindowHandle gone = waitForPrinterDialog();
+  ASSERT_NE(gone, 0u);
+  ASSERT_TRUE(platform::testing::click(gone, 1));
+  ASSERT_TRUE(program->boxes().waitForCount(1, 20s));
+  program->settle(Manager::Print);
+  EXPECT_EQ(program->boxes().shown()[0].title, "PRINTER THREAD");
+  EXPECT_EQ(program->boxes().shown()[0].text, "Unable to open Printer Device Context");
+  EXPECT_EQ(statuses().back(), "Unable to open printer...");
   c.close();
 }
 
