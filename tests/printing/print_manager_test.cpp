@@ -59,6 +59,10 @@ void keepPng(const fs::path& pdf, const std::string& name) {
   fs::create_directories(dir);
   run("pdftoppm -png -r 80 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + (dir / name).string() + "'");
   EXPECT_TRUE(fs::exists(dir / (name + ".png"))) << "pdftoppm made no page";
+  // Text was drawn: a page without fonts to render comes out white (mean 1).
+  const double mean = std::atof(run("identify -format '%[fx:mean]' '" + (dir / (name + ".png")).string() + "'").c_str());
+  EXPECT_GT(mean, 0.9);
+  EXPECT_LT(mean, 0.998) << name << ".png is blank";
 }
 
 // The main window's status line as the Print Manager sets it (the main window is

@@ -1,6 +1,7 @@
 // Reports as PDF: every text drawn is found by a PDF reader, only standard fonts are used,
 // and the pages render (kept as PNGs in the build tree to look at).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -58,6 +59,8 @@ class ReportPdfTest : public ReportTest {
     std::ofstream(file, std::ios::binary) << pdf.bytes();
     run("pdftoppm -png -r 80 -singlefile '" + file.string() + "' '" + (dir / name).string() + "'");
     EXPECT_TRUE(fs::exists(dir / (name + ".png")));
+    const double mean = std::atof(run("identify -format '%[fx:mean]' '" + (dir / (name + ".png")).string() + "'").c_str());
+    EXPECT_LT(mean, 0.998) << name << ".png is blank: no fonts to render the text?";
     return file;
   }
 
