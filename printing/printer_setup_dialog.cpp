@@ -76,7 +76,7 @@ void setupQueue(WindowHandle dlg, PrintManagerBlock& b) {
   if (e.pszPrinters)
     if (char* comma = std::strchr(e.pszPrinters, ',')) *comma = '\0';
   const long rc = platform::print::postJobProperties(dlg, e.pDriverData, e.cbDriverData);
-  if (rc != platform::print::kDevOk) {
+  if (rc != platform::print::kDevOk && b.common.ctx) {
     char text[160];
     std::snprintf(text, sizeof text, "DevPostDeviceModes has returned an ERROR!!!\nWinGetLastError reports: %lu",
                   platform::print::lastDeviceError());

@@ -81,6 +81,8 @@ class PrivateCupsd {
   PrivateCupsd& operator=(const PrivateCupsd&) = delete;
 
   bool ready() const { return ready_; }
+  // cupsd drops to user lp for its filters, which only root can do.
+  static bool possible() { return geteuid() == 0; }
   std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
   std::filesystem::path output() const { return dir_ / "out/orvtest.prn"; }
   std::string errorLog() const { return read(dir_ / "log/error_log"); }
