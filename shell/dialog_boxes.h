@@ -1,7 +1,6 @@
-// Message boxes as platform dialogs on the calling thread (any thread with a queue): the
-// title, the text, and up to three buttons left, middle and right; Escape gives 2.
+// Message boxes as libpensiro.so's boxes on the calling thread (any thread with a queue):
+// the title, the text, the image, and up to three buttons left, middle and right.
 #pragma once
-#include "platform/dialog.h"
 #include "shell/message_boxes.h"
 
 namespace shell {
@@ -10,8 +9,5 @@ class DialogBoxes final : public MessageBoxes {
  public:
   int show(const BoxRequest& box) override;
 };
-
-platform::DialogTemplate boxTemplate(const BoxRequest& box);
-inline constexpr std::uint16_t kBoxTextId = 10;
 
 }  // namespace shell

@@ -1,5 +1,6 @@
-// The Print, Valuation and Disk Managers: their threads, windows and the protocol. The
-// Valuation Manager serves nothing else; the printing and news requests join the other two.
+// The Valuation and Disk Managers: their threads, windows and the protocol. The Valuation
+// Manager serves nothing else; the news requests join the Disk Manager. The Print Manager
+// lives in printing/.
 #include "platform/message_queue.h"
 #include "shell/manager_thread.h"
 
@@ -36,9 +37,6 @@ MResult protocolManagerProc(WindowHandle window, MsgId msg, MParam mp1, MParam m
 
 }  // namespace
 
-MResult PrintManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
-  return protocolManagerProc(w, m, mp1, mp2, ID_PRINT_MANAGER);
-}
 MResult ValuationManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
   return protocolManagerProc(w, m, mp1, mp2, ID_VALUATION_MANAGER);
 }
