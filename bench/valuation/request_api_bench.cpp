@@ -10,7 +10,8 @@
 // revalues. Before timing, the setup checks that engine and loop agree to the cent.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,6 @@
 namespace {
 
 using namespace orv::valuation;
-using Clock = std::chrono::steady_clock;
 
 class NullSink final : public ReplySink {
  public:
@@ -85,15 +85,20 @@ orv::bench::PlainAnnuity plainCase() {
 
 const char *const kRates[] = {"6.25", "7.25"};  // the start value is 7.5
 
-double nanosSince(Clock::time_point t0) {
-  return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+// CPU time of this thread: the machine may be shared, and a preempted moment is no one's.
+double cpuNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// Nanoseconds of one plain loop, timed for about 20 ms now, under the load of this moment.
+double nanosSince(double t0) { return cpuNanos() - t0; }
+
+// CPU nanoseconds of one plain loop, timed for about 20 ms now.
 double plainLoopNanos() {
   const orv::bench::PlainAnnuity a = plainCase();
   long n = 0;
-  const auto t0 = Clock::now();
+  const double t0 = cpuNanos();
   double ns = 0;
   do {
     for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(orv::bench::plainAnnuityValue(a));
@@ -134,7 +139,7 @@ void OpenSingleLife(benchmark::State &state) {
   const CvDialogData d = dialogOf(SingleLife, false);
   const NationalSettings national;
   NullSink sink;
-  const auto t0 = Clock::now();
+  const double t0 = cpuNanos();
   for (auto _ : state) {
     CalcSession s(sink, tables(), national);
     s.open(d, 1);
@@ -167,7 +172,7 @@ void EditDailyJointLife(benchmark::State &state) {
   CalcSession s(sink, tables(), national);
   s.open(dialogOf(JointLife, true), 1);
   long i = 0;
-  const auto t0 = Clock::now();
+  const double t0 = cpuNanos();
   for (auto _ : state) {
     s.commit(UM_CV_INTEREST, kRates[i++ & 1]);
     benchmark::DoNotOptimize(s.valuationCase().dPVTotal);
