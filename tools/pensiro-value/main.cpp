@@ -2,6 +2,7 @@
 // commuted value dialog uses. Exit status: 0 all entries accepted, 1 some entry was
 // rejected (or the case could not be valued), 2 usage error.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -69,6 +70,10 @@ int runOne(orv::valuation::RateSource &rates, const CaseOptions &options, const 
 }
 
 int runBatch(orv::valuation::RateSource &rates, const CaseOptions &options, const std::string &path, bool json) {
+  // Row after row opens a case of much the same size: keep the freed arrays in the heap
+  // instead of handing them back to the system and faulting them in again for the next row.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   std::ifstream in(path);
   if (!in) {
     std::cerr << "pensiro-value: cannot read " << path << "\n";
