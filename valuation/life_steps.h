@@ -24,6 +24,8 @@ void SetEndAges(ValuationCase &c);
 // Re-creates pdSurvPrimary and pdSurvJoint when lPayments changed.
 void AllocSurvival(ValuationCase &c, ReplySink &out);
 void FillPrimarySurvival(ValuationCase &c, ReplySink &out);
+// Fills pdSurvJoint and dJointReach of a joint life case; other types leave them as they
+// are (nothing reads them, and a change to joint life runs the full chain).
 void FillJointSurvival(ValuationCase &c, ReplySink &out);
 // dPVAnnuity of a single or joint life annuity (SumAnnuity calls it for usType 1, 2).
 void SumLifeAnnuity(ValuationCase &c, ReplySink &out);

@@ -1,4 +1,5 @@
 // Mortality columns and the annuitants' ages.
+#include <charconv>
 #include <cstdio>
 
 #include "life_steps.h"
@@ -6,6 +7,22 @@
 #include "pensirolib.h"
 
 namespace orv::valuation {
+
+namespace {
+
+// The age as "%-8.4f" prints it; to_chars gives the same digits without printf's cost.
+void ageText(char (&text)[64], double age) {
+  const auto r = std::to_chars(text, text + sizeof text - 1, age, std::chars_format::fixed, 4);
+  if (r.ec != std::errc{}) {
+    std::snprintf(text, sizeof text, "%-8.4f", age);
+    return;
+  }
+  char *end = r.ptr;
+  while (end < text + 8) *end++ = ' ';
+  *end = '\0';
+}
+
+}  // namespace
 
 int LoadTable(ValuationCase &c, Sex sex, RateSource &rates, ReplySink &) {
   const bool male = sex == Male;
@@ -43,7 +60,7 @@ void SetPrimaryAges(ValuationCase &c, ReplySink &out) {
   c.dPrimaryAgeVal = static_cast<double>(dhYears(c.datePrimaryBirth, c.dateValuation));
   c.dPrimaryAgeStart = static_cast<double>(dhYears(c.datePrimaryBirth, c.dateCommence));
   char text[64];
-  std::snprintf(text, sizeof text, "%-8.4f", c.dPrimaryAgeToday);
+  ageText(text, c.dPrimaryAgeToday);
   out.setControlText(cvid::PrimaryAge, text);
 }
 
@@ -52,7 +69,7 @@ void SetJointAges(ValuationCase &c, ReplySink &out) {
   c.dJointAgeVal = static_cast<double>(dhYears(c.dateJointBirth, c.dateValuation));
   c.dJointAgeStart = static_cast<double>(dhYears(c.dateJointBirth, c.dateCommence));
   char text[64];
-  std::snprintf(text, sizeof text, "%-8.4f", c.dJointAgeToday);
+  ageText(text, c.dJointAgeToday);
   out.setControlText(cvid::JointAge, text);
 }
 

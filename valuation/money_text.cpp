@@ -1,5 +1,6 @@
 #include "money_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +14,23 @@ void trimRight(std::string &t, const char *chars) {
   while (!t.empty() && std::strchr(chars, t.back()) != nullptr) t.pop_back();
 }
 
+// The text of printf's "%.*f" without printf's cost: to_chars gives the same digits.
+std::string fixedText(double value, int digits) {
+  char buf[512];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
+  if (r.ec != std::errc{}) {
+    std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+    return buf;
+  }
+  return std::string(buf, r.ptr);
+}
+
 }  // namespace
 
 std::string FormatCurrency(double value, const NationalSettings &n) {
   if (!std::isfinite(value)) return {};
   const int digits = moneyDigits(n);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%-18.*f", digits, value);
-  std::string t = buf;
-  trimRight(t, " ");
+  std::string t = fixedText(value, digits);  // as "%-18.*f" with the blanks trimmed
   std::size_t afterPoint;
   if (digits == 0) {
     t += '.';
@@ -67,9 +76,8 @@ NationalSettings nationalOf(const ValuationCase &c) {
 }
 
 std::string rateText(double value, int width) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%-*.4f", width, value);
-  std::string t = buf;
+  (void)width;  // "%-*.4f" pads with blanks on the right, and they are trimmed
+  std::string t = fixedText(value, 4);
   trimRight(t, "0 ");
   trimRight(t, ".");
   return t;
@@ -95,9 +103,10 @@ double roundEnteredAmount(double value, const NationalSettings &n) {
 }
 
 double roundPrinted(double value, const NationalSettings &n) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", moneyDigits(n), value);
-  return std::strtod(buf, nullptr);
+  const std::string t = fixedText(value, moneyDigits(n));
+  double read = 0;  // from_chars, like fixedText, reads "." whatever the C locale says
+  std::from_chars(t.data(), t.data() + t.size(), read);
+  return read;
 }
 
 }  // namespace orv::valuation

@@ -1,4 +1,5 @@
 // Interest assumption to discount factors.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +29,11 @@ void SetInterest(ValuationCase &c, ReplySink &out) {
     const double m = timesPerYear[c.usCompounding];
     c.dEffective = (std::pow(1.0 + c.dInterest / (100.0 * m), m) - 1.0) * 100.0;
     if (c.dEffective > 0) {
-      char rate[64];
-      std::snprintf(rate, sizeof rate, "%-18.4f", c.dEffective);
-      for (char *e = rate + std::char_traits<char>::length(rate); e > rate && e[-1] == ' ';) *--e = '\0';
+      // "%-18.4f" with its blanks trimmed: to_chars prints the same digits, faster
+      char rate[512];
+      const auto r = std::to_chars(rate, rate + sizeof rate - 1, c.dEffective, std::chars_format::fixed, 4);
+      if (r.ec == std::errc{}) *r.ptr = '\0';
+      else std::snprintf(rate, sizeof rate, "%.4f", c.dEffective);
       std::string shown = std::string(rate) + "% effective annual rate";
       if (shown.size() >= sizeof c.szEffectiveRate) shown.resize(sizeof c.szEffectiveRate - 1);
       std::memcpy(c.szEffectiveRate, shown.c_str(), shown.size() + 1);

@@ -49,7 +49,7 @@ void SendAcrossThreads(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(n = sendMessage(server.window, kEcho, n));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(SendAcrossThreads);
+BENCHMARK(SendAcrossThreads)->UseRealTime();  // the work is on the other thread too
 
 void PostAcrossThreads(benchmark::State& state) {
   Server server;
@@ -57,7 +57,7 @@ void PostAcrossThreads(benchmark::State& state) {
     while (!postMessage(server.window, kEcho, 1)) std::this_thread::yield();  // full: retry
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(PostAcrossThreads);
+BENCHMARK(PostAcrossThreads)->UseRealTime();
 
 void SendToOwnWindow(benchmark::State& state) {
   MessageQueue q;

@@ -32,7 +32,7 @@ void OpenAndEdit(benchmark::State &state) {
   CvDialogData dialog = cvStartValues(0, makeDate(2000, 1, 1), true, national);
   std::snprintf(dialog.szCount, sizeof dialog.szCount, "600");
   DiscardReplies sink;
-  const char *rates_[] = {"6.25", "7.5"};
+  const char *rates_[] = {"6.25", "7.25"};  // both differ from the start value 7.5
   int i = 0;
   double total = 0;
   for (auto _ : state) {

@@ -69,7 +69,7 @@ CvDialogData dialogOf(Kind kind) {
   return d;
 }
 
-const char *const kRates[] = {"7.25", "7.5"};
+const char *const kRates[] = {"6.25", "7.25"};  // both differ from the start value 7.5
 
 void OpenAndEdit(benchmark::State &state, Kind kind) {
   const CvDialogData d = dialogOf(kind);

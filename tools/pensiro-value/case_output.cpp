@@ -1,5 +1,6 @@
 #include "case_output.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,9 @@ namespace {
 
 std::string fixed10(double v) {
   if (std::isnan(v)) return "nan";
-  char buf[512];
+  char buf[512];  // to_chars prints what "%.10f" prints, without printf's cost
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 10);
+  if (r.ec == std::errc{}) return std::string(buf, r.ptr);
   std::snprintf(buf, sizeof buf, "%.10f", v);
   return buf;
 }

@@ -1,5 +1,7 @@
 #include "case_runs.h"
 
+#include <malloc.h>
+
 #include <iostream>
 
 #include "case_output.h"
@@ -66,6 +68,10 @@ int runOne(orv::valuation::RateSource &rates, const CaseOptions &options, const 
 }
 
 int runBatch(orv::valuation::RateSource &rates, const CaseOptions &options, const std::string &path, bool json) {
+  // Row after row opens a case of much the same size: keep the freed arrays in the heap
+  // instead of handing them back to the system and faulting them in again for the next row.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   std::string why;
   const int fd = openRegularFile(path, &why);
   if (fd < 0) {

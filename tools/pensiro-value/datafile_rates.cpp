@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "datafile/data_file.h"
 #include "datafile/posix_file.h"
 #include "regular_file.h"
@@ -37,7 +39,16 @@ DataFileRates::~DataFileRates() = default;
 
 int DataFileRates::getRates(std::string_view key, int shift, int column, double out[orv::valuation::kRateColumnSize]) {
   if (!file_) return orv::valuation::RatesNoSource;
-  return file_->readRateColumn(key, shift, column, out);
+  const auto known = read_.find(std::make_tuple(std::string(key), shift, column));
+  if (known != read_.end()) {
+    std::copy(known->second.begin(), known->second.end(), out);
+    return orv::valuation::RatesOk;
+  }
+  const int result = file_->readRateColumn(key, shift, column, out);
+  if (result == orv::valuation::RatesOk)  // a failed read is tried again next time
+    std::copy(out, out + orv::valuation::kRateColumnSize,
+              read_[std::make_tuple(std::string(key), shift, column)].begin());
+  return result;
 }
 
 }  // namespace pensiro_value

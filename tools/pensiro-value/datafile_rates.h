@@ -1,7 +1,10 @@
 // The engine's table columns read straight from a PENSIRO.DAT file.
 #pragma once
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "rate_source.h"
 
@@ -23,6 +26,9 @@ class DataFileRates final : public orv::valuation::RateSource {
  private:
   std::unique_ptr<datafile::DataFile> file_;
   std::string problem_;
+  // Columns read so far by key, shift and column: a batch opens case after case on the
+  // same tables, and the file is read-only.
+  std::map<std::tuple<std::string, int, int>, std::array<double, orv::valuation::kRateColumnSize>, std::less<>> read_;
 };
 
 }  // namespace pensiro_value
