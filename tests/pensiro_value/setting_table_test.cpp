@@ -3,6 +3,7 @@
 #include <set>
 
 #include "choice_lists.h"
+#include "cv_fields.h"
 #include "pensiro/calc_messages.h"
 #include "setting_table.h"
 #include "tool_case.h"
@@ -23,6 +24,21 @@ TEST(SettingTable, NamesAreUniqueAndEveryChoiceHasTexts) {
     EXPECT_FALSE(formText(s.form).empty());
   }
   EXPECT_EQ(findSetting("colour"), nullptr);
+}
+
+// Every field a user can set is a setting, and each setting is the field of that name.
+TEST(SettingTable, IsTheCasesFieldTable) {
+  std::set<std::string_view> fields;
+  for (const orv::valuation::CvField &f : orv::valuation::cvFields()) {
+    if (f.flags & orv::valuation::kDialogOnly) continue;
+    fields.insert(f.name);
+    const Setting *s = findSetting(f.name);
+    ASSERT_NE(s, nullptr) << f.name;
+    EXPECT_EQ(s->control, f.control) << f.name;
+    EXPECT_EQ(s->request, f.request) << f.name;
+    EXPECT_EQ(s->limit, f.length) << f.name;
+  }
+  EXPECT_EQ(fields.size(), settingTable().size());
 }
 
 TEST(SettingTable, EveryTextListsEachVariantOnce) {

@@ -2,62 +2,101 @@
 
 #include <algorithm>
 
-#include "pensiro/calc_messages.h"
+#include <optional>
+#include <string>
+
+#include "cv_fields.h"
 
 namespace pensiro_value {
 
 using V = ValueForm;
+using orv::valuation::CvField;
+using orv::valuation::FieldKind;
+using orv::valuation::fieldNamed;
 
+namespace {
+
+// What the tool adds to a field of the case: its place in the dialog's order, its meaning,
+// and where the typed form says more than the field's kind.
+struct Presentation {
+  std::string_view name;
+  std::string_view meaning;
+  std::optional<ValueForm> form;
+};
+
+ValueForm formOfKind(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Choice: return V::Choice;
+    case FieldKind::TableKey: return V::TableKey;
+    case FieldKind::Date: return V::Date;
+    case FieldKind::Rate: return V::Rate;
+    case FieldKind::Percentage: return V::Percentage;
+    case FieldKind::Money: return V::Money;
+    case FieldKind::Count: return V::Count;
+    case FieldKind::Text: break;
+  }
+  return V::Money;  // the present value is the one text field a user types
+}
+
+}  // namespace
+
+// The case's field table says what each setting is (its control, its request, its length,
+// its kind); this table only orders and explains them.
 const std::vector<Setting> &settingTable() {
-  namespace id = ::cvid;
-  static const std::vector<Setting> table = {
-      {"type", V::Choice, id::Type, 0, 20, "kind of annuity"},
-      {"joint-form", V::Choice, id::JointForm, 0, 20, "how a joint life annuity reduces"},
-      {"survivor-pct", V::Percentage, id::SurvivorPct, UM_CV_SURVIVOR_PCT, 20, "percentage continuing to the survivor"},
-      {"sex", V::Choice, id::PrimarySex, 0, 20, "annuitant's sex"},
-      {"birth", V::Date, id::PrimaryBirth, UM_CV_PRIMARY_BIRTH, 20, "annuitant's date of birth"},
-      {"joint-sex", V::Choice, id::JointSex, 0, 20, "joint annuitant's sex"},
-      {"joint-birth", V::Date, id::JointBirth, UM_CV_JOINT_BIRTH, 20, "joint annuitant's date of birth"},
-      {"male-table", V::TableKey, id::MaleTable, 0, 8, "male mortality table"},
-      {"male-adjust", V::Choice, id::MaleAdjust, 0, 20, "adjustment of the male table"},
-      {"male-years", V::Years, id::MaleAdjustYears, UM_CV_MALE_ADJ_YEARS, 20, "years of the male table's adjustment"},
-      {"female-table", V::TableKey, id::FemaleTable, 0, 8, "female mortality table"},
-      {"female-adjust", V::Choice, id::FemaleAdjust, 0, 20, "adjustment of the female table"},
-      {"female-years", V::Years, id::FemaleAdjustYears, UM_CV_FEMALE_ADJ_YEARS, 20,
-       "years of the female table's adjustment"},
-      {"interpolation", V::Choice, id::FracMethod, 0, 20, "interpolation at fractional ages"},
-      {"interest", V::Rate, id::Interest, UM_CV_INTEREST, 20, "interest assumption"},
-      {"compounding", V::Choice, id::Compounding, 0, 20, "how often the interest compounds"},
-      {"commence", V::Date, id::Commence, UM_CV_COMMENCE, 20, "date the pension begins"},
-      {"duration", V::Choice, id::Duration, 0, 20,
-       "how long the payments continue (no For Life for a term certain annuity)"},
-      {"stop-date", V::Date, id::StopDate, UM_CV_STOP_DATE, 20, "stop date (duration Until Stop Date)"},
-      {"count", V::Count, id::Count, UM_CV_COUNT, 20, "number of payments or years"},
-      {"amount", V::Money, id::Amount, UM_CV_AMOUNT, 20, "amount of each payment or year"},
-      {"basis", V::Choice, id::AmountBasis, 0, 20, "whether the amount is per payment or per year"},
-      {"frequency", V::Choice, id::Frequency, 0, 20, "how often payments are made"},
-      {"timing", V::Choice, id::Timing, 0, 20,
-       "when in the period a payment falls (Advance or Arrears for a term certain or a daily annuity, "
-       "Beginning, Middle or End otherwise)"},
-      {"change", V::Choice, id::AdjustKind, 0, 20, "whether payments change from a date"},
-      {"change-amount", V::SignedMoney, id::AdjustAmount, UM_CV_ADJUST_AMOUNT, 20, "amount of the change"},
-      {"change-basis", V::Choice, id::AdjustBasis, 0, 20, "whether the change is per payment or per year"},
-      {"change-date", V::Date, id::AdjustDate, UM_CV_ADJUST_DATE, 20, "date the change begins"},
-      {"guarantee", V::Choice, id::Guarantee, 0, 20, "guarantee form"},
-      {"guarantee-period", V::Count, id::GuarPeriod, UM_CV_GUAR_PERIOD, 20, "guaranteed payments or years"},
-      {"guarantee-level", V::Choice, id::GuarLevel, 0, 20, "share of the pension guaranteed"},
-      {"refund-amount", V::Money, id::RefundAmount, UM_CV_REFUND_AMOUNT, 20, "cash refund amount"},
-      {"refund-rate", V::Rate, id::RefundRate, UM_CV_REFUND_RATE, 20, "interest on the cash refund"},
-      {"refund-accrual", V::Date, id::RefundAccrual, UM_CV_REFUND_ACCRUAL, 20, "cash refund interest accrues from"},
-      {"pre-benefit", V::Choice, id::PreBenefit, 0, 20,
-       "benefit on death before the pension begins (Payments will be made to the Joint Annuitant: joint life "
-       "only, Guaranteed Payments, if any, will be made: the others)"},
-      {"benefit-amount", V::Money, id::BenefitAmount, UM_CV_BENEFIT_AMOUNT, 20, "death benefit amount"},
-      {"benefit-rate", V::Rate, id::BenefitRate, UM_CV_BENEFIT_RATE, 20, "interest on the death benefit"},
-      {"benefit-accrual", V::Date, id::BenefitAccrual, UM_CV_BENEFIT_ACCRUAL, 20, "death benefit interest accrues from"},
-      {"valuation-date", V::Date, id::ValuationDate, UM_CV_VALUATION_DATE, 20, "date of the valuation"},
-      {"present-value", V::Money, id::PresentValue, UM_CV_PRESENT_VALUE, 32, "present value: solves the amount"},
+  static const Presentation shown[] = {
+      {"type", "kind of annuity", std::nullopt},
+      {"joint-form", "how a joint life annuity reduces", std::nullopt},
+      {"survivor-pct", "percentage continuing to the survivor", std::nullopt},
+      {"sex", "annuitant's sex", std::nullopt},
+      {"birth", "annuitant's date of birth", std::nullopt},
+      {"joint-sex", "joint annuitant's sex", std::nullopt},
+      {"joint-birth", "joint annuitant's date of birth", std::nullopt},
+      {"male-table", "male mortality table", std::nullopt},
+      {"male-adjust", "adjustment of the male table", std::nullopt},
+      {"male-years", "years of the male table's adjustment", V::Years},
+      {"female-table", "female mortality table", std::nullopt},
+      {"female-adjust", "adjustment of the female table", std::nullopt},
+      {"female-years", "years of the female table's adjustment", V::Years},
+      {"interpolation", "interpolation at fractional ages", std::nullopt},
+      {"interest", "interest assumption", std::nullopt},
+      {"compounding", "how often the interest compounds", std::nullopt},
+      {"commence", "date the pension begins", std::nullopt},
+      {"duration", "how long the payments continue (no For Life for a term certain annuity)", std::nullopt},
+      {"stop-date", "stop date (duration Until Stop Date)", std::nullopt},
+      {"count", "number of payments or years", std::nullopt},
+      {"amount", "amount of each payment or year", std::nullopt},
+      {"basis", "whether the amount is per payment or per year", std::nullopt},
+      {"frequency", "how often payments are made", std::nullopt},
+      {"timing", "when in the period a payment falls (Advance or Arrears for a term certain or a daily annuity, "
+       "Beginning, Middle or End otherwise)", std::nullopt},
+      {"change", "whether payments change from a date", std::nullopt},
+      {"change-amount", "amount of the change", V::SignedMoney},
+      {"change-basis", "whether the change is per payment or per year", std::nullopt},
+      {"change-date", "date the change begins", std::nullopt},
+      {"guarantee", "guarantee form", std::nullopt},
+      {"guarantee-period", "guaranteed payments or years", std::nullopt},
+      {"guarantee-level", "share of the pension guaranteed", std::nullopt},
+      {"refund-amount", "cash refund amount", std::nullopt},
+      {"refund-rate", "interest on the cash refund", std::nullopt},
+      {"refund-accrual", "cash refund interest accrues from", std::nullopt},
+      {"pre-benefit", "benefit on death before the pension begins (Payments will be made to the Joint Annuitant: joint life "
+       "only, Guaranteed Payments, if any, will be made: the others)", std::nullopt},
+      {"benefit-amount", "death benefit amount", std::nullopt},
+      {"benefit-rate", "interest on the death benefit", std::nullopt},
+      {"benefit-accrual", "death benefit interest accrues from", std::nullopt},
+      {"valuation-date", "date of the valuation", std::nullopt},
+      {"present-value", "present value: solves the amount", std::nullopt},
   };
+  static const std::vector<Setting> table = [] {
+    std::vector<Setting> t;
+    for (const Presentation &p : shown) {
+      const CvField *f = fieldNamed(std::string(p.name).c_str());
+      if (!f) continue;  // the field table decides what can be set
+      t.push_back(Setting{p.name, p.form.value_or(formOfKind(f->kind)), f->control, f->request, f->length,
+                          p.meaning});
+    }
+    return t;
+  }();
   return table;
 }
 
