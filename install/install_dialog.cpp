@@ -41,7 +41,7 @@ const DialogTemplate& installTemplate() {
     add(kSpaceNeeded, ControlKind::Static, "", ws::Visible, {234, 158, 80, 10});
     for (int i = 0; i <= kLastLine - kFirstLine; ++i)
       add(static_cast<std::uint16_t>(kFirstLine + i), ControlKind::Static, "", 0, {6, 8 + 14 * i, 308, 10});
-    add(kProgramIcon, ControlKind::Image, "#21", 0, {6, 112, 20, 20});
+    add(kProgramIcon, ControlKind::Image, "", 0, {6, 112, 20, 20});
     add(kInstalledLine, ControlKind::Static, kInstalledText, 0, {30, 116, 284, 12});
     add(kInstall, ControlKind::PushButton, "Install", ws::Visible | ws::Group | cs::DefaultButton, {6, 176, 56, 14});
     add(kDefaults, ControlKind::PushButton, "Defaults", ws::Visible, {70, 176, 56, 14});

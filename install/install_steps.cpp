@@ -41,10 +41,11 @@ const std::uint16_t kHiddenOnInstall[] = {kEntryLabel,    kEntryField,     kDesk
                                           kDirectoryGroup, kDirectoryList, kSpaceFreeLabel, kSpaceFree,
                                           kSpaceNeededLabel, kSpaceNeeded, kDefaults,    kHelp, kInstall};
 
-void line(WindowHandle dlg, int n, const std::string& text) {
+void line(WindowHandle dlg, const APPDATA& ad, int n, const std::string& text) {
   std::uint16_t id = static_cast<std::uint16_t>(kFirstLine + n);
   setDialogItemText(dlg, id, text);
   showWindow(dialogItem(dlg, id), true);
+  if (ad.setup.report) ad.setup.report(text);
 }
 
 bool sameFolder(const fs::path& a, const fs::path& b) {
@@ -97,34 +98,34 @@ void runInstall(WindowHandle dlg, APPDATA& ad) {
   setFocus(dialogItem(dlg, kCancel));
 
   if (same) {
-    line(dlg, 0, "Installation into current directory ---> " + source.string());
-    line(dlg, 1, "Program Files already exist");
-    line(dlg, 2, kProgramFile);
-    line(dlg, 3, kHelpFile);
-    line(dlg, 4, kDataFile);
-    line(dlg, 5, kLibraryFile);
+    line(dlg, ad, 0, "Installation into current directory ---> " + source.string());
+    line(dlg, ad, 1, "Program Files already exist");
+    line(dlg, ad, 2, kProgramFile);
+    line(dlg, ad, 3, kHelpFile);
+    line(dlg, ad, 4, kDataFile);
+    line(dlg, ad, 5, kLibraryFile);
   } else {
-    line(dlg, 0, target + (created ? "  Directory has been created" : "  Directory already exists"));
-    line(dlg, 1, "Copying Files...");
+    line(dlg, ad, 0, target + (created ? "  Directory has been created" : "  Directory already exists"));
+    line(dlg, ad, 1, "Copying Files...");
     int n = 2;
     for (const CopyStep& step : copySteps(source)) {
       std::string shown = (fs::path(target) / step.name).string();
-      line(dlg, n, shown);
+      line(dlg, ad, n, shown);
       if (copyStep(step, target)) {
-        line(dlg, n, shown + "   Failed!! (install aborted)");
-        line(dlg, 6, kCheckFilesText);
+        line(dlg, ad, n, shown + "   Failed!! (install aborted)");
+        line(dlg, ad, 6, kCheckFilesText);
         return;
       }
-      line(dlg, n, shown + "   Done");
+      line(dlg, ad, n, shown + "   Done");
       ++n;
     }
   }
   if (wantIcon) {
-    if (!createDesktopIcon(target)) line(dlg, 6, kIconDoneText);
+    if (!createDesktopIcon(target)) line(dlg, ad, 6, kIconDoneText);
     else beep(800, 3000);
   }
   showWindow(dialogItem(dlg, kProgramIcon), true);
-  showWindow(dialogItem(dlg, kInstalledLine), true);
+  line(dlg, ad, kInstalledLine - kFirstLine, kInstalledText);
 }
 
 InstallSetup systemSetup() {

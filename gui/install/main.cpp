@@ -1,6 +1,7 @@
 // pensiro-install: the installer's dialog in the Qt view. It installs the program files
 // found beside it (see install/README.md).
 #include <QApplication>
+#include <cstdio>
 #include <filesystem>
 
 #include "gui/qt_view.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   gui::QtView view(queue);
   install::APPDATA data;
   data.setup = install::systemSetup();
+  data.setup.report = [](const std::string& line) {  // for a terminal, and for scripts
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+  };
   std::filesystem::current_path(data.setup.sourceDir, ec);  // the source files are found there
 
   platform::WindowHandle dlg =
