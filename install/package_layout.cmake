@@ -2,7 +2,7 @@
 #   usr/lib/orvello/   programs, libraries with their links, PENSIRO.DAT and the help files
 #   usr/bin/           pensiro (a wrapper that keeps the profile per user), the headless tools
 #   usr/share/         the desktop entry and the icon
-# cmake -DSTAGE=... -DOUT=... -DSOURCE=<install/> -P package_layout.cmake
+# cmake -DSTAGE=... -DOUT=... -DSOURCE=<install/> [-DSTRIP=strip] -P package_layout.cmake
 cmake_minimum_required(VERSION 3.25)
 set(LIB ${OUT}/usr/lib/orvello)
 file(MAKE_DIRECTORY ${LIB} ${OUT}/usr/bin ${OUT}/usr/share/applications
@@ -18,6 +18,18 @@ if(NOT libs)
   message(FATAL_ERROR "no libpensiro.so in ${STAGE}/lib")
 endif()
 file(COPY ${libs} DESTINATION ${LIB})  # links stay links
+# Debug information stays in the build tree.
+if(STRIP)
+  file(GLOB binaries LIST_DIRECTORIES false ${LIB}/*)
+  foreach(b IN LISTS binaries)
+    if(NOT IS_SYMLINK ${b} AND NOT b MATCHES "\\.(DAT|HLP)$")
+      execute_process(COMMAND ${STRIP} --strip-unneeded ${b} RESULT_VARIABLE rc)
+      if(rc)
+        message(FATAL_ERROR "strip ${b} failed")
+      endif()
+    endif()
+  endforeach()
+endif()
 foreach(tool pensiro-value pensiro-dat)
   if(EXISTS ${LIB}/${tool})
     file(CREATE_LINK ../lib/orvello/${tool} ${OUT}/usr/bin/${tool} SYMBOLIC)
