@@ -11,11 +11,13 @@
 #include "install/install.h"
 #include "install/install_dialog.h"
 #include "install/install_server.h"
+#include "install/install_space.h"
 #include "install/program_files.h"
 #include "install/target_path.h"
 #include "platform/control.h"
 #include "platform/message_queue.h"
 #include "platform/services/beep.h"
+#include "platform/services/drives.h"
 #include "platform/services/process_paths.h"
 
 namespace install {
@@ -74,7 +76,16 @@ void runInstall(WindowHandle dlg, APPDATA& ad) {
   }
   setDialogItemText(dlg, kEntryField, target);
 
-  if (ad.ulSpaceFree.load() < ad.ulSpaceNeeded.load() || ad.setup.drives.roots.empty()) {
+  // The room is judged on the file system the files go to, even when the server has not yet
+  // answered for a drive the typed path just chose.
+  std::uint64_t freeKB = ad.ulSpaceFree.load(), neededKB = ad.ulSpaceNeeded.load();
+  FreeSpace space;
+  std::string root = deepestRoot(target, ad.setup.drives.roots);
+  if (!root.empty() && !ad.setup.freeSpace(root, space)) {
+    freeKB = spaceFreeKB(space.unitsFree, space.bytesPerUnit);
+    neededKB = spaceNeededKB(ad.ulSizes, space.bytesPerUnit);
+  }
+  if (freeKB < neededKB || root.empty()) {
     errorBox(dlg, kNoSpaceTitle, kNoSpaceText);
     return;
   }

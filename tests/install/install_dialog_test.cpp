@@ -220,6 +220,15 @@ TEST_F(InstallDialog, AFileSystemWithTooLittleRoomRefuses) {
   writeFile(diskA / "src/PENSIRO.DAT", std::string(100000, 'd'));
   setup.drives.roots.push_back(small.string());
   open();
+  // Install straight after typing: the room is judged where the files would go.
+  setTarget((small / "PENSIRO").string());
+  installExpectingBox();
+  EXPECT_EQ(gBoxTitle, kNoSpaceTitle);
+  EXPECT_FALSE(fs::exists(small / "PENSIRO"));
+  gBoxTitle.clear();
+  gBoxTries = 0;
+
+  ui::click(dlg, kFirstDrive);
   ui::click(dlg, kFirstDrive + 2);
   EXPECT_EQ(ui::text(dlg, kEntryField), (small / "PENSIRO").string());
   ASSERT_TRUE(waitFor([&] { return ad->ulSpaceFree.load() == 64 && ui::text(dlg, kSpaceFree) == "64 K"; }));
