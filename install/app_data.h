@@ -28,6 +28,7 @@ struct InstallSetup {
   std::function<std::error_code(const std::filesystem::path&, platform::FreeSpace&)> freeSpace =
       platform::queryFreeSpace;
   std::function<void(std::uint16_t panel)> showHelp;  // empty: no help library
+  std::function<void(platform::WindowHandle focus)> contextHelp;  // F1: the focus window's panel
   std::function<void(const std::string&)> report;    // also told each progress line as it shows
 };
 InstallSetup systemSetup();  // this machine, the installer's own folder

@@ -32,6 +32,7 @@ inline constexpr std::uint16_t kInstall = 1;
 inline constexpr std::uint16_t kCancel = 2;
 inline constexpr std::uint16_t kDefaults = 3;
 inline constexpr std::uint16_t kHelp = 998;
+inline constexpr std::uint16_t kHelpKey = 997;  // F1: help for the control with the focus
 inline constexpr std::uint16_t kEntryLimit = 70;
 
 // Registered messages.

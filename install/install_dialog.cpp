@@ -10,6 +10,7 @@
 #include "install/target_path.h"
 #include "platform/atom.h"
 #include "platform/control.h"
+#include "platform/menu.h"
 #include "platform/message_queue.h"
 #include "platform/services/process_paths.h"
 #include "platform/window_input.h"
@@ -173,6 +174,10 @@ void initialise(WindowHandle dlg, APPDATA& ad) {
   for (std::uint16_t id = kFirstDrive; id <= kLastDrive; ++id) subclass(dialogItem(dlg, id), EnterKeyPreProc);
   subclass(dialogItem(dlg, kDirectoryList), ListboxPreProc);
   sendDialogItemMessage(dlg, kEntryField, msg::EntrySetTextLimit, kEntryLimit);
+  Accelerator f1;
+  f1.key = vk::F1;
+  f1.command = kHelpKey;
+  setAcceleratorTable(dlg, {f1});
   ad.pszInstallDirectory = ad.setup.sourceDir.string();
   ad.pListBoxStrings = std::make_unique<DirectoryStrings>();
 
@@ -296,6 +301,9 @@ MResult InstallProc(WindowHandle dlg, MsgId m, MParam mp1, MParam mp2) {
         case kDefaults: onDefaults(dlg, *ad); return 0;
         case kHelp:
           if (ad->setup.showHelp) ad->setup.showHelp(kHelpPanel);
+          return 0;
+        case kHelpKey:
+          if (ad->setup.contextHelp) ad->setup.contextHelp(focusWindow());
           return 0;
         case kCancel: finish(dlg, *ad, kCancel); return 0;
         default: return 0;

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     platform::Rect cover{(s.cx - s.cx * 9 / 10) / 2, (s.cy - s.cy * 9 / 10) / 2, s.cx * 9 / 10, s.cy * 9 / 10};
     platform::sendMessage(help, platform::hm::SetCoverPage, platform::mpFromPtr(&cover));
     data.setup.showHelp = [help](std::uint16_t panel) { platform::postMessage(help, platform::hm::DisplayHelp, panel); };
+    data.setup.contextHelp = [help](platform::WindowHandle focus) {
+      platform::postMessage(help, platform::hm::ContextHelp, focus);
+    };
   }
 #endif
   platform::processDialog(dlg);

@@ -148,6 +148,20 @@ TEST_F(InstallDialog, EnterInTheEntryFieldMovesOnAndShowsTheCheckedPathWithoutIn
   EXPECT_EQ(ui::text(dlg, kEntryField), (diskA / "home/PENSIRO").string());
 }
 
+TEST_F(InstallDialog, HelpShowsItsPanelAndF1AsksForTheFocusControlsOwn) {
+  std::vector<std::uint16_t> panels, focused;
+  setup.showHelp = [&](std::uint16_t p) { panels.push_back(p); };
+  setup.contextHelp = [&](WindowHandle w) { focused.push_back(windowId(w)); };
+  open();
+  ui::focus(dlg, kEntryField);
+  ui::pressKey(ui::Key::F1);
+  ui::focus(dlg, kDesktopIcon);
+  ui::pressKey(ui::Key::F1);
+  ui::click(dlg, kHelp);
+  EXPECT_EQ(panels, std::vector<std::uint16_t>{kHelpPanel});
+  EXPECT_EQ(focused, (std::vector<std::uint16_t>{kEntryField, kDesktopIcon}));
+}
+
 TEST_F(InstallDialog, EnterOnAFolderListsItsSubfoldersBeneathIt) {
   open();
   ASSERT_TRUE(waitFor([&] { return ui::items(dlg, kDirectoryList).size() == 3; }));

@@ -7,6 +7,7 @@
 set -euo pipefail
 BIN=$1
 SHOTS=$2
+WITH_HELP=${3:-nohelp}  # "help": the installer was built with the help viewer
 for tool in Xvfb xdotool import desktop-file-validate; do
   command -v $tool >/dev/null || { echo "missing $tool (scripts/dev setup installs it)"; exit 1; }
 done
@@ -63,10 +64,24 @@ DLG=$(window "Instalation of Orvello for OS/2 Warp") || fail "no installer dialo
 sleep 0.5
 import -window root "$SHOTS/1-dialog.png"
 
-# Backtab and Tab come back to the entry field with its text selected; the typed target
-# replaces it. Tab leaves the field: the path is checked and shown without the slashes.
+# Backtab reaches Help; Tab comes back to the entry field with its text selected, and the
+# typed target replaces it. Tab leaves the field: the path is checked and shown as used.
 TARGET=$WORK/home/Orvello
-keys "$DLG" shift+Tab Tab
+if [ "$WITH_HELP" = help ]; then
+  keys "$DLG" F1  # the entry field's own panel
+  HELP=$(window "Orvello Instalation Help") || fail "F1: no help window"
+  keys "$HELP" Escape
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^Orvello Instalation Help\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  keys "$DLG" shift+Tab Return
+  HELP=$(window "Orvello Instalation Help") || fail "Help: no help window"
+  sleep 0.4
+  import -window root "$SHOTS/1-help.png"
+  keys "$HELP" Escape
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^Orvello Instalation Help\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  keys "$DLG" Tab
+else
+  keys "$DLG" shift+Tab Tab
+fi
 xdotool type --delay 20 "$TARGET//"
 keys "$DLG" Tab
 sleep 0.5
