@@ -1,0 +1,17 @@
+# Joins the installer's help sources into INSTALL.HLP: cmake -DOUT=... -DSOURCES=a;b -P ...
+# Each source holds ":panel <number> <title>" blocks; a panel number may appear only once.
+cmake_minimum_required(VERSION 3.25)
+set(text "# Orvello installer help file, built from data/help/install/. Do not edit.\n")
+set(seen "")
+foreach(src IN LISTS SOURCES)
+  file(READ "${src}" body)
+  string(REGEX MATCHALL ":panel [0-9]+" panels "${body}")
+  foreach(p IN LISTS panels)
+    if(p IN_LIST seen)
+      message(FATAL_ERROR "${src}: ${p} is defined twice")
+    endif()
+    list(APPEND seen "${p}")
+  endforeach()
+  string(APPEND text "${body}\n")
+endforeach()
+file(WRITE "${OUT}" "${text}")
