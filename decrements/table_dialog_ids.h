@@ -57,7 +57,7 @@ inline constexpr std::uint16_t Female = 712;
 inline constexpr std::uint16_t Ok = 1;
 inline constexpr std::uint16_t Cancel = 2;
 inline constexpr std::uint16_t Help = 998;
-inline constexpr std::uint16_t Panel = 2706;
+inline constexpr std::uint16_t Panel = 2108;
 }  // namespace tprop
 
 }  // namespace decrements

@@ -14,6 +14,7 @@
 #include "platform/font_info.h"
 #include "decrements/table_properties.h"
 #include "decrements/table_selection.h"
+#include "platform/help.h"
 
 namespace decrements {
 namespace {
@@ -234,6 +235,52 @@ TEST_F(TableDisplay, NumberFilterLetsNumbersThroughAndEnterMovesOn) {
   addNumberFilter(dialogItem(d, 11));
   ui::typeText("-.");
   EXPECT_EQ(ui::text(d, 11), "-.");
+}
+
+}  // namespace
+}  // namespace decrements
+
+namespace decrements {
+namespace {
+
+using namespace platform;
+namespace ui = platform::testing;
+
+TEST_F(DecrementDialogs, HelpShowsEachDialogsPanel) {
+  start();
+  HelpInit init;
+  init.library = ORVELLO_SHIPPED_HLP;
+  std::string error;
+  const WindowHandle help = createHelpInstance(init, &error);
+  ASSERT_NE(help, 0u) << error;
+  TableDialogData& data = record();
+  data.hHelp = help;
+  const WindowHandle sel = open(InspectSelectionProc, inspectSelectionTemplate(), &data);
+  ui::pressKey(ui::Key::F1);
+  EXPECT_EQ(lastHelpPanel(help), tsel::InspectPanel);
+  ASSERT_TRUE(ui::chooseItem(sel, tsel::List, 0));
+  ui::pressKey(ui::Key::F3);
+  const WindowHandle d = open(TableDisplayProc, tableDisplayTemplate(), &data);
+  ASSERT_TRUE(ui::click(d, tdisp::Help));
+  ui::processPending();
+  EXPECT_EQ(lastHelpPanel(help), tdisp::Panel);
+  const WindowHandle p = open(TablePropertiesProc, tablePropertiesTemplate(), &data);
+  ui::pressKey(ui::Key::F1);
+  EXPECT_EQ(lastHelpPanel(help), tprop::Panel);
+  ui::pressKey(ui::Key::Escape);
+  EXPECT_TRUE(isDialogDismissed(p));
+
+  ctx().helpInstance = help;  // the print selection takes it from the run's record
+  const WindowHandle ps = open(PrintSelectionProc, printSelectionTemplate(), &ctx());
+  ctx().helpInstance = 0;
+  ui::press(ui::charInput('?', {.alt = true}));  // Alt+? as well as F1
+  EXPECT_EQ(lastHelpPanel(help), tsel::PrintPanel);
+  ui::pressKey(ui::Key::Escape);
+  EXPECT_TRUE(isDialogDismissed(ps));
+  for (auto w : dialogs_)
+    if (isWindow(w)) destroyWindow(w);
+  dialogs_.clear();
+  destroyHelpInstance(help);
 }
 
 }  // namespace
