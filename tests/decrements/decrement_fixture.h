@@ -70,7 +70,9 @@ class DecrementDialogs : public ::testing::Test {
     if (recorder_) platform::destroyWindow(recorder_);
     if (program_) {
       program_->beginShutdown(0);
-      program_->finish();
+      const shell::ProgramResult r = program_->finish();
+      EXPECT_EQ(r.code, 0);
+      EXPECT_TRUE(r.poolAtEnd.blocks.empty()) << r.poolAtEnd.blocks.size() << " pool blocks left";
     }
   }
   shell::AppContext& ctx() { return program_->context(); }

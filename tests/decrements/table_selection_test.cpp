@@ -1,5 +1,9 @@
 // The inspect and print selections driven as a user does against a running program.
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
 
 #include "decrement_fixture.h"
 #include "decrements/table_dialog_ids.h"
@@ -132,6 +136,69 @@ TEST_F(DecrementDialogs, GivingUpEveryChoiceDisablesOkAgain) {
   EXPECT_FALSE(ui::click(d, tsel::Ok));
   ui::pressKey(ui::Key::Escape);
   EXPECT_TRUE(isDialogDismissed(d));
+}
+
+}  // namespace
+}  // namespace decrements
+
+namespace decrements {
+namespace {
+
+using namespace platform;
+namespace ui = platform::testing;
+using namespace std::chrono_literals;
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST_F(DecrementDialogs, TwoChosenTablesPrintThroughThePrintManager) {
+  setenv("CUPS_SERVER", "127.0.0.1:9", 1);  // no server there: only the PDF queue
+  unsetenv("PRINTER");
+  unsetenv("LPDEST");
+  const std::filesystem::path out = dir_.path() / "listings";
+  std::ofstream(dir_.path() / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << out.string() << "\n";
+  start();
+  const WindowHandle d = open(PrintSelectionProc, printSelectionTemplate(), &ctx());
+  ASSERT_TRUE(ui::toggleItem(d, tsel::List, 5));  // GAM83F
+  ASSERT_TRUE(ui::toggleItem(d, tsel::List, 2));  // UP94M
+  ASSERT_TRUE(ui::click(d, tsel::Ok));
+  ui::processPending();
+  ASSERT_TRUE(isDialogDismissed(d));
+
+  auto waitUntil = [&](auto done) {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      program_->settle(shell::Manager::Calc, 5s);
+      std::this_thread::sleep_for(1ms);
+    }
+    return done();
+  };
+  WindowHandle printer = 0;
+  ASSERT_TRUE(waitUntil([&] { return (printer = systemModalWindow()) != 0; })) << "the printer dialog";
+  ASSERT_TRUE(ui::click(printer, 1));
+  auto pdfs = [&] {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(out, ec))
+      if (e.path().extension() == ".pdf") found.push_back(e.path());
+    return found;
+  };
+  ASSERT_TRUE(waitUntil([&] { return pdfs().size() == 1; }));
+  program_->settle(shell::Manager::Print);
+  const std::string pdf = pdfs()[0].string();
+  EXPECT_NE(run("pdfinfo '" + pdf + "'").find("Pages:           2"), std::string::npos);
+  const std::string first = run("pdftotext -f 1 -l 1 -layout '" + pdf + "' -");
+  const std::string second = run("pdftotext -f 2 -l 2 -layout '" + pdf + "' -");
+  EXPECT_NE(first.find("UP94M"), std::string::npos) << "list order, not the order chosen\n" << first;
+  EXPECT_NE(second.find("GAM83F"), std::string::npos) << second;
+  EXPECT_NE(first.find("Listing of Mortality Table Rates"), std::string::npos);
 }
 
 }  // namespace
