@@ -11,6 +11,7 @@
 #include "decrement_fixture.h"
 #include "decrements/table_dialog_ids.h"
 #include "decrements/table_display.h"
+#include "decrements/table_properties.h"
 #include "decrements/table_selection.h"
 #include "gui/desktop_look.h"
 #include "gui/qt_view.h"
@@ -79,6 +80,14 @@ TEST_F(TableView, InspectUp94mWithRealKeysAndSeeItsRates) {
   QTest::keyClick(display->focusWidget() ? display->focusWidget() : display, Qt::Key_F3);
   ASSERT_TRUE(QTest::qWaitFor([&] { return isDialogDismissed(d); }, 3000));
   EXPECT_TRUE(program_->boxes().shown().empty());
+
+  // The table's properties, as Alt+Enter in the display shows them.
+  const WindowHandle p = open(TablePropertiesProc, tablePropertiesTemplate(), &data);
+  QWidget* props = shown(p);
+  ASSERT_NE(props, nullptr);
+  save(props, "table_properties_up94m.png");
+  QTest::keyClick(props->focusWidget() ? props->focusWidget() : props, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return isDialogDismissed(p); }, 3000));
 }
 
 }  // namespace
