@@ -12,6 +12,7 @@
 #include "platform/services/process_paths.h"
 #include "platform/window.h"
 #include "platform/window_paint.h"
+#include "decrements/table_commands.h"
 #include "shell/about_dialog.h"
 #include "shell/config_dialog.h"
 #include "shell/main_menus.h"
@@ -96,6 +97,8 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
     case cmd::CorporateMode: toCorporate(ctx, w); return;
     case cmd::UserConfiguration: userConfiguration(ctx, w); return;
     case cmd::ExitProgram: postMessage(w, UM_BEGIN_SHUTDOWN, 0, 0); return;
+    case cmd::InspectTables: decrements::inspectTableCommand(ctx, w); return;
+    case cmd::PrintTables: decrements::printTablesCommand(ctx, w); return;
     case cmd::CommutedValues: openCommutedValueDialog(ctx, w, kModeChoose); return;
     case cmd::TermCertain: openCommutedValueDialog(ctx, w, 0); return;
     case cmd::SingleLife: openCommutedValueDialog(ctx, w, 1); return;

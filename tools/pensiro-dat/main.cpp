@@ -19,6 +19,7 @@
 #include "datafile/posix_file.h"
 #include "datafile/rate_csv.h"
 #include "datafile/table_checksums.h"
+#include "datafile/xtbml_table.h"
 #include "file_output.h"
 
 using namespace datafile;
@@ -239,13 +240,14 @@ struct AddArgs {
   int type = 1;
 };
 
-int cmdAdd(AddArgs a) {
+// `given`: rates read from another source than a CSV (an import).
+int cmdAdd(AddArgs a, const RateCsv* given = nullptr) {
   for (char& c : a.key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (a.key.empty() || a.key.size() > 8) return problem("--key: a key has 1 to 8 characters");
   if (a.title.empty() || a.title.size() > 50) return problem("--title: a title has 1 to 50 characters");
   if (a.type < 1 || a.type > 15) return problem("--type: a table type is 1 to 15");
   std::string why;
-  const auto csv = readRateCsv(a.csv, &why);
+  const auto csv = given ? std::optional<RateCsv>(*given) : readRateCsv(a.csv, &why);
   if (!csv) return problem(why);
   if (tableTypeIsProbability(a.type)) {
     bool reachedOne = false;
@@ -295,6 +297,38 @@ int cmdAdd(AddArgs a) {
   return 0;
 }
 
+struct ImportArgs {
+  std::string file, xml, key;
+};
+
+// A published XTbML mortality table, stored as `add` stores a CSV; says what it took.
+int cmdImport(const ImportArgs& a) {
+  std::string why;
+  const auto t = readXtbmlTable(a.xml, &why);
+  if (!t) return problem(why);
+  AddArgs add;
+  add.file = a.file;
+  add.csv = a.xml;
+  add.key = a.key.empty() ? xtbmlKey(*t) : a.key;
+  add.title = t->name.substr(0, 50);
+  add.sex = t->sex == Sex::Male ? "male" : t->sex == Sex::Female ? "female" : "general";
+  add.type = 1;
+  RateCsv rates;
+  rates.lowestAge = t->lowestAge;
+  rates.rates = t->rates;
+  const int code = cmdAdd(add, &rates);
+  if (code != 0) return code;
+  for (char& c : add.key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::printf("imported %s: \"%s\", %s, ages %d-%d\n", add.key.c_str(), add.title.c_str(), add.sex.c_str(),
+              t->lowestAge, t->highestAge());
+  std::printf("source: %s, table %s%s%s\n", t->provider.empty() ? "unnamed provider" : t->provider.c_str(),
+              t->identity.empty() ? "without identity" : t->identity.c_str(), t->reference.empty() ? "" : "; ",
+              t->reference.c_str());
+  if (t->name.size() > 50) std::printf("note: the title is cut to 50 characters from \"%s\"\n", t->name.c_str());
+  for (const std::string& n : t->notes) std::printf("note: %s\n", n.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,6 +373,12 @@ int main(int argc, char** argv) {
   addCmd->add_option("--type", add.type, "table type 1 to 15")->required();
   addCmd->add_option("--sex", add.sex)->check(CLI::IsMember({"general", "male", "female"}));
 
+  ImportArgs imp;
+  auto* importCmd = app.add_subcommand("import", "Store a published mortality table of the SOA's XTbML form (one axis, or its ultimate table)");
+  importCmd->add_option("FILE", imp.file)->required();
+  importCmd->add_option("TABLE", imp.xml, "the XTbML file")->required();
+  importCmd->add_option("--key", imp.key, "1 to 8 characters; default SOA and the table's identity");
+
   auto* exportCmd = app.add_subcommand("export", "A table's rates as CSV (age,q)");
   exportCmd->add_option("FILE", file)->required();
   exportCmd->add_option("KEY", key)->required();
@@ -352,6 +392,7 @@ int main(int argc, char** argv) {
     if (*packet) return cmdPacket(file, name);
     if (*verify) return cmdVerify(file);
     if (*addCmd) return cmdAdd(add);
+    if (*importCmd) return cmdImport(imp);
     if (*exportCmd) return cmdExport(file, key);
   } catch (const std::exception& e) {
     return problem(std::string("unexpected failure: ") + e.what());
