@@ -139,9 +139,11 @@ std::string otherBasisAmount(double value, bool perYearEntered, const val::Natio
       return z;
     }());
     // Put the decimals right after the last digit of the whole part.
-    std::size_t last = whole.find_last_of("0123456789");
+    const std::size_t last = whole.find_last_of("0123456789");
     if (last == std::string::npos) return t;
-    return whole.substr(0, last + 1) + frac + whole.substr(last + 1);
+    std::size_t rest = last + 1;
+    if (rest < whole.size() && whole[rest] == '.') ++rest;  // a money text without decimals may keep its point
+    return whole.substr(0, last + 1) + frac + whole.substr(rest);
   }
   return val::FormatCurrency(value, n);
 }
