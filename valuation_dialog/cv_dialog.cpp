@@ -12,6 +12,7 @@
 #include "platform/control.h"
 #include "platform/message_queue.h"
 #include "platform/dialog.h"
+#include "platform/font_info.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/services/beep.h"
@@ -161,9 +162,19 @@ void writeStartValues(WindowHandle d, CvDialogData& r, CvDialogState& s) {
   setGuaranteeLevelItem(d, r, s);
 }
 
+// The whole screen, in the dialog units a dialog's rectangle is kept in.
+void fillScreen(WindowHandle d) {
+  const ScreenSize screen = screenSize();
+  FontMetrics f;
+  windowFontMetrics(d, f);
+  const int across = f.averageCharWidth > 0 ? screen.cx * 4 / f.averageCharWidth : screen.cx;
+  const int down = f.lineHeight > 0 ? screen.cy * 8 / f.lineHeight : screen.cy;
+  setWindowRect(d, {0, 0, across, down});
+}
+
 bool initDialog(WindowHandle d, const CvDialogContext& ctx) {
   const ScreenSize screen = screenSize();
-  setWindowRect(d, {0, 0, screen.cx, screen.cy});
+  fillScreen(d);
   auto* r = static_cast<CvDialogData*>(poolTake(ctx, sizeof(CvDialogData)));
   if (!r) return false;
   auto* s = new CvDialogState{};
@@ -260,8 +271,7 @@ void restore(WindowHandle d, CvDialogData& r, CvDialogState& s) {
   setParent(d, kDesktop);
   setWindowText(d, cvTitle(r.usMode));
   setWindowState(d, WindowState::Normal);
-  const ScreenSize screen = screenSize();
-  setWindowRect(d, {0, 0, screen.cx, screen.cy});
+  fillScreen(d);
   show(d, 331, true);
   showWindow(d, true);
   s.minimized = false;
