@@ -1,6 +1,7 @@
 // The dialog end to end with the Calc Manager: start values, edits, choices, replies.
 #include "cv_dialog_fixture.h"
 
+#include "platform/help.h"
 #include "valuation_dialog/cv_dialog_state.h"
 
 namespace cvtest {
@@ -238,6 +239,15 @@ TEST_F(CvDialogTest, ContextHelpFollowsTheFocusAndTheCase) {
   EXPECT_EQ(orv::cvdialog::cvHelpPanel(l, cvid::Interest), 2608);
   EXPECT_EQ(orv::cvdialog::cvHelpPanel(l, cvid::PrimarySex), 2606);
   EXPECT_EQ(orv::cvdialog::cvHelpPanel(l, 1), 0) << "a button has none";
+  // Every panel the dialog asks for is in the shipped help.
+  std::string why;
+  const auto help = HelpLibrary::load(ORVELLO_SHIPPED_HLP, &why);
+  ASSERT_TRUE(help) << why;
+  for (WindowHandle w : {d, l})
+    for (std::uint16_t id = 401; id <= 442; ++id) {
+      const std::uint16_t panel = orv::cvdialog::cvHelpPanel(w, id);
+      if (panel) EXPECT_NE(help->panel(panel), nullptr) << panel;
+    }
 }
 
 TEST_F(CvDialogTest, MinimizingMovesTheDialogIntoTheMainWindowAndBack) {
