@@ -246,7 +246,9 @@ TEST_F(CvDialogTest, ContextHelpFollowsTheFocusAndTheCase) {
   for (WindowHandle w : {d, l})
     for (std::uint16_t id = 401; id <= 442; ++id) {
       const std::uint16_t panel = orv::cvdialog::cvHelpPanel(w, id);
-      if (panel) EXPECT_NE(help->panel(panel), nullptr) << panel;
+      if (panel) {
+        EXPECT_NE(help->panel(panel), nullptr) << panel;
+      }
     }
 }
 
