@@ -54,12 +54,12 @@ std::vector<std::vector<Cell>> rows(std::uint16_t mode, bool wide) {
   std::vector<std::vector<Cell>> r;
   // Who is valued.
   if (mode == 2)
-    r.push_back({{301, K::Static, "Reduction Type:", 0}, {402, K::DropDownList, "", wide ? 130 : 110},
+    r.push_back({{301, K::Static, "Reduction Type:", 0}, {402, K::DropDownList, "", wide ? 150 : 140},
                  {401, K::DropDownList, "", list},
                  {302, K::Static, w.survivor, 0, 8}, {403, K::EntryField, "", 24}, {303, K::Static, "%", 0, 1}});
   else
     r.push_back({{301, K::Static, "Pension Type:", 0}, {401, K::DropDownList, "", list},
-                 {402, K::DropDownList, "", wide ? 130 : 110},
+                 {402, K::DropDownList, "", wide ? 150 : 140},
                  {302, K::Static, w.survivor, 0, 8}, {403, K::EntryField, "", 24}, {303, K::Static, "%", 0, 1}});
   r.push_back({{304, K::Static, "Annuitant's Sex:", 0}, {404, K::DropDownList, "", 56},
                {305, K::Static, w.born, 0, 8}, {405, K::EntryField, "", date},
@@ -163,7 +163,7 @@ DialogTemplate cvTemplate(std::uint16_t templateId) {
   const auto all = rows(mode, wide);
   int y = 4;
   // The first label of a row takes at least a column's width, so that fields line up.
-  const int labelColumn = wide ? 106 : 90;
+  const int labelColumn = wide ? 106 : 92;
   for (const auto& row : all) {
     int x = 4;
     if (row.front().id == 331) {
