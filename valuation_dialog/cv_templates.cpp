@@ -108,15 +108,17 @@ std::vector<std::vector<Cell>> rows(std::uint16_t mode, bool wide) {
                {442, K::EntryField, "", wide ? 120 : 100, 4}});
   r.push_back({{343, K::Static, "Future Payments only, starting", 0}, {344, K::Static, "", wide ? 170 : 130}});
   r.push_back({{1, K::PushButton, "Exit", 44}, {736, K::PushButton, "Print", 44, 8}, {998, K::PushButton, "Help", 44, 8}});
-  if (mode == 0) {
-    // A term certain annuity never shows the rows of lives, tables and benefits: they go
-    // below the buttons, out of the way.
-    std::vector<std::vector<Cell>> term;
-    const std::vector<std::size_t> shown = {6, 7, 8, 9, 10, 11, 17, 18, 19};
-    for (std::size_t i : shown) term.push_back(r[i]);
+  // Rows a fixed variant never shows go below the buttons, out of the way: a term certain
+  // annuity has no lives, tables or benefits; a single life pension no type or joint rows.
+  std::vector<std::size_t> hidden;
+  if (mode == 0) hidden = {0, 1, 2, 3, 4, 5, 12, 13, 14, 15, 16};
+  if (mode == 1) hidden = {0, 2};
+  if (!hidden.empty()) {
+    std::vector<std::vector<Cell>> ordered;
     for (std::size_t i = 0; i < r.size(); ++i)
-      if (std::find(shown.begin(), shown.end(), i) == shown.end()) term.push_back(r[i]);
-    return term;
+      if (std::find(hidden.begin(), hidden.end(), i) == hidden.end()) ordered.push_back(r[i]);
+    for (std::size_t i : hidden) ordered.push_back(r[i]);
+    return ordered;
   }
   return r;
 }

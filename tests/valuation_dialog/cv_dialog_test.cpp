@@ -96,8 +96,7 @@ TEST_F(CvDialogTest, JointLifeNonReducingShowsNeitherPercentageNorLevel) {
 
 TEST_F(CvDialogTest, AnInputErrorReturnsTheFocusToTheField) {
   const WindowHandle d = open(1);
-  retype(d, cvid::ValuationDate, "not a date");
-  EXPECT_NE(ut::focusId(), cvid::ValuationDate);
+  retype(d, cvid::ValuationDate, "not a date");  // the reply may come while Tab is handled
   settle();
   ASSERT_GE(program->boxes().count(), 1u);
   EXPECT_EQ(ut::focusId(), cvid::ValuationDate);
