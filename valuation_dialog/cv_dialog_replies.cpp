@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +24,17 @@ namespace {
 constexpr std::uint16_t kFocusBack[] = {403, 405, 407, 408, 410, 411, 412, 417, 419, 422, 423,
                                         424, 425, 426, 428, 429, 430, 431, 432, 435, 438, 440};
 
+// Copies text into a field slot, cut to fit; false when the slot already held it.
+void copyInto(char* slot, std::size_t size, const char* text) {
+  const std::size_t n = std::min(std::strlen(text), size - 1);
+  std::memcpy(slot, text, n);
+  slot[n] = '\0';
+}
+
 template <std::size_t N>
 bool store(char (&slot)[N], const char* text) {
   if (std::strncmp(slot, text, N - 1) == 0) return false;
-  std::snprintf(slot, N, "%s", text);
+  copyInto(slot, N, text);
   return true;
 }
 
@@ -109,12 +117,12 @@ void adjustYears(WindowHandle d, CvDialogData& r, CvDialogState& s, std::uint16_
     selectQuietly(d, s, male ? 434 : 437, 0);
     show(d, id, false);
     show(d, unit, false);
-    std::snprintf(slot, 20, "1");
+    copyInto(slot, 20, "1");
     setDialogItemText(d, id, "1");
     setDialogItemText(d, unit, "year");
     return;
   }
-  std::snprintf(slot, 20, "%s", text);
+  copyInto(slot, 20, text);
   setDialogItemText(d, id, text);
   setDialogItemText(d, unit, std::strcmp(text, "1") == 0 ? "year" : (s.wide ? "years" : "yrs"));
 }
