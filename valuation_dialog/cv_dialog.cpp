@@ -1,7 +1,6 @@
 #include "valuation_dialog/cv_dialog.h"
 
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "cv_start_values.h"
@@ -218,7 +217,7 @@ bool initDialog(WindowHandle d, const CvDialogContext& ctx) {
   writeStartValues(d, *r, *s);
   applyTexts(d, *r, *s);
   applyVisibility(d, *r, *s);
-  postMessage(ctx.hwndCalcManager, UM_CV_OPEN, d, mpFromPtr(r));
+  if (ctx.hwndCalcManager) postMessage(ctx.hwndCalcManager, UM_CV_OPEN, d, mpFromPtr(r));
   setWindowText(d, cvTitle(ctx.mode));
   if (ctx.mode == 0) {
     setDialogItemText(d, 316, "in");
@@ -234,7 +233,7 @@ void closeDialog(WindowHandle d) {
   CvDialogState* s = state(d);
   if (!r || !s) return;
   // The case goes before the record it was opened from.
-  sendMessage(s->ctx.hwndCalcManager, msg::User, UC_CV_CLOSE, d);
+  if (s->ctx.hwndCalcManager) sendMessage(s->ctx.hwndCalcManager, msg::User, UC_CV_CLOSE, d);
   removeSwitchEntry(s->switchEntry);
   setAcceleratorTable(d, {});
   const CvDialogContext ctx = s->ctx;
@@ -243,8 +242,10 @@ void closeDialog(WindowHandle d) {
   setWindowWord(d, 0, 0);
   setWindowWord(d, kStateWord, 0);
   delete s;
-  postMessage(ctx.hwndMain, msg::User, UC_CV_CLOSE, d);
-  postMessage(ctx.hwndMain, msg::User, UC_DESTROY_WINDOW, d);
+  if (ctx.hwndMain) {  // a window 0 would be this thread's own queue
+    postMessage(ctx.hwndMain, msg::User, UC_CV_CLOSE, d);
+    postMessage(ctx.hwndMain, msg::User, UC_DESTROY_WINDOW, d);
+  }
   dismissDialog(d, kDidOk);
 }
 
@@ -316,7 +317,9 @@ MResult CvDialogProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
     case msg::Command:
       switch (lowWord(mp1)) {
         case 1: case 2: case kCloseCommand: closeDialog(d); return 0;
-        case 736: postMessage(s->ctx.hwndCalcManager, UM_CV_PRINT, d, 0); return 0;
+        case 736:
+          if (s->ctx.hwndCalcManager) postMessage(s->ctx.hwndCalcManager, UM_CV_PRINT, d, 0);
+          return 0;
         case 998: {
           const std::uint16_t panel = cvHelpPanel(d, windowId(focusWindow()));
           if (panel && s->ctx.hwndHelp) postMessage(s->ctx.hwndHelp, hm::DisplayHelp, panel, 0);

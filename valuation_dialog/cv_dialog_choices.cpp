@@ -44,7 +44,7 @@ const CommitField* commitOf(std::uint16_t id) {
 }
 
 void post(WindowHandle d, const CvDialogState& s, std::uint32_t request, MParam mp2) {
-  postMessage(s.ctx.hwndCalcManager, request, d, mp2);
+  if (s.ctx.hwndCalcManager) postMessage(s.ctx.hwndCalcManager, request, d, mp2);
 }
 
 void postChoice(WindowHandle d, const CvDialogState& s, std::uint16_t id, std::uint16_t value) {

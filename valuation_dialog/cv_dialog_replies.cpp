@@ -84,7 +84,8 @@ void otherBasis(WindowHandle d, CvDialogData& r, CvDialogState& s, std::uint16_t
   const bool yearly = (adjust ? r.usAdjustBasis : r.usAmountBasis) == 1;
   const std::string amount = otherBasisAmount(v, yearly, s.national);
   // The engine keeps the text for the printed report before the dialog goes on.
-  sendMessage(s.ctx.hwndCalcManager, adjust ? UM_CV_ADJUST_OTHER : UM_CV_AMOUNT_OTHER, d, mpFromPtr(amount.c_str()));
+  if (s.ctx.hwndCalcManager)
+    sendMessage(s.ctx.hwndCalcManager, adjust ? UM_CV_ADJUST_OTHER : UM_CV_AMOUNT_OTHER, d, mpFromPtr(amount.c_str()));
   setDialogItemText(d, id, amount + (yearly ? " per payment" : " per year"));
   show(d, id, true);
 }
