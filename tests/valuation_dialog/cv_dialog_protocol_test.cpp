@@ -9,6 +9,7 @@
 
 #include "pensiro/calc_messages.h"
 #include "platform/dialog.h"
+#include "platform/help.h"
 #include "platform/message_queue.h"
 #include "platform/services/shared_pool.h"
 #include "platform/testing/user_input.h"
@@ -59,10 +60,11 @@ class DialogProtocol : public ::testing::Test {
     g_sent = nullptr;
     destroyWindow(calc);
   }
-  WindowHandle open(std::uint16_t mode) {
+  WindowHandle open(std::uint16_t mode, WindowHandle help = 0) {
     orv::cvdialog::CvDialogContext c;
     c.pool = pool.get();
     c.hwndCalcManager = calc;
+    c.hwndHelp = help;
     c.today = (2024u << 16) | (1u << 8) | 15u;
     const WindowHandle d = orv::cvdialog::loadCvDialog(c, orv::cvdialog::cvTemplateId(mode, true));
     g_dialog = d;
@@ -143,6 +145,25 @@ TEST_F(DialogProtocol, EachCommitKeepsTheTextItWasMadeWith) {
   EXPECT_STREQ(pointers[0], "4");
   EXPECT_STREQ(pointers[1], "5");
   EXPECT_STREQ(orv::cvdialog::cvDialogData(d)->szInterestRate, "5");
+  sendMessage(d, msg::Command, 1, 0);
+  destroyWindow(d);
+}
+
+TEST_F(DialogProtocol, HelpShowsTheFocusedFieldsPanelAndFollowsActivation) {
+  const WindowHandle d = open(0, calc);  // the recorder stands for the help instance too
+  ASSERT_TRUE(ut::focus(d, cvid::Interest));
+  sent.clear();
+  ut::pressKey(ut::Key::F1);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().msg, hm::DisplayHelp);
+  EXPECT_EQ(sent.back().mp1, 2609u) << "the interest of a term certain annuity";
+  sendMessage(d, msg::Activate, 1, 0);
+  ut::processPending();
+  EXPECT_EQ(sent.back().msg, hm::SetActiveWindow);
+  EXPECT_EQ(sent.back().mp1, d);
+  sendMessage(d, msg::Activate, 0, 0);
+  ut::processPending();
+  EXPECT_EQ(sent.back().mp1, 0u);
   sendMessage(d, msg::Command, 1, 0);
   destroyWindow(d);
 }
