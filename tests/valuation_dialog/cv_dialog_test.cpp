@@ -164,6 +164,46 @@ TEST_F(CvDialogTest, AYearlyAmountShowsItsPaymentOnTheOtherBasis) {
   EXPECT_EQ(ut::text(d, cvid::AmountOther), "$14,400.00 per year");
 }
 
+TEST_F(CvDialogTest, AJointPensionWithNothingToTheSurvivorIsFixedUpToSingleLife) {
+  const WindowHandle d = open(2);
+  ASSERT_TRUE(ut::chooseItem(d, cvid::JointForm, 1));  // reducing on the primary's death
+  settle();
+  retype(d, cvid::SurvivorPct, "0");
+  settle();
+  ASSERT_GE(program->boxes().count(), 1u);
+  EXPECT_EQ(program->boxes().shown().back().title, "Automatic Data Fix-up!");
+  EXPECT_EQ(ut::selection(d, cvid::Type), std::vector<std::size_t>{1});
+  EXPECT_FALSE(ut::isVisible(d, cvid::JointSex));
+  EXPECT_GT(presentValue(d), 0);
+}
+
+TEST_F(CvDialogTest, AValuationAfterTheFirstPaymentValuesFuturePaymentsOnly) {
+  const WindowHandle d = open(0);
+  EXPECT_FALSE(ut::isVisible(d, 343));
+  retype(d, cvid::ValuationDate, "2024-06-20");
+  settle();
+  EXPECT_TRUE(ut::isVisible(d, 343));
+  EXPECT_TRUE(ut::isVisible(d, 344));
+  EXPECT_EQ(ut::text(d, 344).rfind("with payment of ", 0), 0u) << ut::text(d, 344);
+  retype(d, cvid::ValuationDate, "2024-01-15");
+  settle();
+  EXPECT_FALSE(ut::isVisible(d, 343));
+}
+
+TEST_F(CvDialogTest, ADeferredPensionOffersABenefitBeforeItBegins) {
+  const WindowHandle d = open(1);
+  EXPECT_FALSE(ut::isVisible(d, cvid::PreBenefit));
+  retype(d, cvid::Commence, "2030-01-01");
+  settle();
+  ASSERT_TRUE(ut::isVisible(d, cvid::PreBenefit));
+  const double deferred = presentValue(d);
+  ASSERT_TRUE(ut::chooseItem(d, cvid::PreBenefit, 2));
+  settle();
+  EXPECT_TRUE(ut::isVisible(d, cvid::BenefitAmount));
+  EXPECT_FALSE(ut::isVisible(d, cvid::BenefitAmountInt));
+  EXPECT_GT(presentValue(d), deferred) << "a death benefit adds value";
+}
+
 TEST(OtherBasisAmount, FormatsAsTheMoneyTextWithFinerDecimals) {
   const orv::valuation::NationalSettings n;
   EXPECT_EQ(orv::cvdialog::otherBasisAmount(1000.0 / 12, true, n), "$83.33333333");
