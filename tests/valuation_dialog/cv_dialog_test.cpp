@@ -204,6 +204,20 @@ TEST_F(CvDialogTest, ADeferredPensionOffersABenefitBeforeItBegins) {
   EXPECT_GT(presentValue(d), deferred) << "a death benefit adds value";
 }
 
+TEST_F(CvDialogTest, OnlyScreensUnder700PixelsGetTheShortListTexts) {
+  const ScreenSize before = screenSize();
+  setScreenSize({700, 525});
+  const WindowHandle narrow = open(1, false);
+  EXPECT_EQ(ut::items(narrow, cvid::MaleAdjust).front(), "Without Adjustment ");
+  EXPECT_EQ(ut::items(narrow, cvid::Duration).at(2), "For a number of payments ");
+  setScreenSize({699, 524});
+  const WindowHandle small = open(1, false);
+  EXPECT_EQ(ut::items(small, cvid::MaleAdjust).front(), "Unadjusted ");
+  EXPECT_EQ(ut::items(small, cvid::Duration).at(2), "For # of payments ");
+  EXPECT_EQ(ut::text(small, 305), "Born:") << "the narrow template's short label";
+  setScreenSize(before);
+}
+
 TEST(OtherBasisAmount, FormatsAsTheMoneyTextWithFinerDecimals) {
   const orv::valuation::NationalSettings n;
   EXPECT_EQ(orv::cvdialog::otherBasisAmount(1000.0 / 12, true, n), "$83.33333333");
