@@ -18,6 +18,7 @@
 #include "shell/main_menus.h"
 #include "shell/main_window_core.h"
 #include "shell/startup_phase.h"
+#include "valuation_dialog/cv_dialog.h"
 
 namespace shell {
 
@@ -208,8 +209,24 @@ WindowHandle openCommutedValueDialog(AppContext& ctx, WindowHandle main, std::ui
   return 0;
 }
 
-WindowHandle loadCommutedValueDialog(AppContext&, std::uint16_t) {
-  return 0;  // the commuted value dialog joins here
+WindowHandle loadCommutedValueDialog(AppContext& ctx, std::uint16_t templateId) {
+  orv::cvdialog::CvDialogContext c;
+  c.mode = ctx.mode;
+  c.pool = ctx.pool;
+  c.poolMutex = ctx.poolMutex;
+  c.hwndMain = ctx.hwndMain;
+  c.hwndCalcManager = ctx.manager(Manager::Calc);
+  c.hwndPacketManager = ctx.manager(Manager::Packet);
+  c.hwndHelp = ctx.helpInstance;
+  c.profile = ctx.profile;
+  c.userProfile = ctx.userProfile;
+  c.today = ctx.clock ? ctx.clock->today() : 0;
+  if (ctx.boxes) {
+    MessageBoxes* boxes = ctx.boxes;
+    c.errorBox = [boxes](WindowHandle owner, const std::string& t, const std::string& x) { ErrBox(*boxes, owner, t, x); };
+    c.infoBox = [boxes](WindowHandle owner, const std::string& t, const std::string& x) { InfoBox(*boxes, owner, t, x); };
+  }
+  return orv::cvdialog::loadCvDialog(c, templateId);
 }
 
 MResult MainWindowProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {

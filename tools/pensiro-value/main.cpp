@@ -10,6 +10,7 @@
 
 #include "case_runs.h"
 #include "datafile_rates.h"
+#include "dialog_run.h"
 #include "locale_national.h"
 #include "calendar/today.h"
 #include "pensirolib.h"
@@ -39,7 +40,7 @@ int main(int argc, char **argv) {
   CLI::App app{"Values a commuted value case: pensiro-value [options] [SETTING=VALUE ...]"};
   std::string dat = besideExecutable("PENSIRO.DAT"), today, batch;
   unsigned mode = 999;
-  bool dayFirst = false, monthFirst = false, json = false, listing = false;
+  bool dayFirst = false, monthFirst = false, json = false, listing = false, dialog = false;
   std::vector<std::string> national, settings;
   app.add_option("--dat", dat, "data file with the mortality tables (default: PENSIRO.DAT beside the program)");
   app.add_option("--today", today, "today's date, YYYY-MM-DD");
@@ -55,6 +56,7 @@ int main(int argc, char **argv) {
       ->allow_extra_args(false);
   app.add_option("--batch", batch, "CSV file: a header row of setting names, one case per row");
   app.add_flag("--settings", listing, "list every setting with the values it takes");
+  app.add_flag("--dialog", dialog, "enter the settings into the commuted value dialog itself and print what it shows");
   app.add_option("settings", settings, "SETTING=VALUE entries, applied in order");
   try {
     app.parse(argc, argv);
@@ -99,6 +101,13 @@ int main(int argc, char **argv) {
   }
   options.today = platform::clockFromEnvironment()->today();
 
+  if (dialog) {
+    if (!batch.empty() || json) {
+      std::cerr << "pensiro-value: --dialog values one case and prints lines\n";
+      return 2;
+    }
+    return pensiro_value::runOneInDialog(dat, options, settings);
+  }
   pensiro_value::DataFileRates rates(dat);
   options.sourceProblem = rates.problem();
   return batch.empty() ? pensiro_value::runOne(rates, options, settings, json)
