@@ -237,7 +237,7 @@ TEST_F(PrintManagerTest, TableAndTextListingsThroughTheManager) {
 }
 
 TEST_F(PrintManagerTest, ReportReachesARealCupsQueueAsPdf) {
-  if (!orvtest::PrivateCupsd::possible()) GTEST_SKIP() << "a private CUPS server needs root";
+  ORVTEST_NEED_PRIVATE_CUPSD();
   orvtest::PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.ready()) << cupsd.errorLog();
   setenv("CUPS_SERVER", cupsd.server().c_str(), 1);

@@ -40,4 +40,11 @@ int DataFileRates::getRates(std::string_view key, int shift, int column, double 
   return file_->readRateColumn(key, shift, column, out);
 }
 
+std::optional<std::string> DataFileRates::tableTitle(std::string_view key) const {
+  if (!file_) return std::nullopt;
+  const auto t = file_->findTable(key);
+  if (!t) return std::nullopt;
+  return std::string(t->title());
+}
+
 }  // namespace pensiro_value
