@@ -15,8 +15,10 @@
 #include "../platform_print/private_cupsd.h"
 #include "pensiro/print_messages.h"
 #include "platform/dialog.h"
+#include "platform/message_queue.h"
 #include "platform/testing/user_input.h"
 #include "printing/printer_setup_dialog.h"
+#include "shell/main_window.h"
 #include "shell/testing/case_dialog.h"
 #include "shell/testing/headless_program.h"
 #include "shell/shell_fixtures.h"
@@ -91,8 +93,16 @@ class PrintManagerTest : public ::testing::Test {
     out = dir.path() / "listings";
     std::ofstream(dir.path() / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << out.string() << "\n";
   }
-  void start() {
-    program = std::make_unique<HeadlessProgram>(shell::testing::setupIn(dir.path()));
+  // desktop: the desktop program's main window (the one the view shows) in place of the
+  // headless one.
+  void start(bool desktop = false) {
+    shell::testing::HeadlessSetup setup = shell::testing::setupIn(dir.path());
+    if (desktop)
+      setup.adjust = [](shell::ProgramOptions& o) {
+        o.mainWindowProc = shell::MainWindowProc;
+        o.startupScreenMs = 20;
+      };
+    program = std::make_unique<HeadlessProgram>(setup);
     ASSERT_TRUE(program->startAndWaitRunning());
     {
       std::lock_guard lock(statusMutex);
@@ -116,6 +126,15 @@ class PrintManagerTest : public ::testing::Test {
       std::this_thread::sleep_for(1ms);
     }
     return done();
+  }
+  // The main window's own status line 0, read on its thread.
+  std::string shownStatus() {
+    std::string text;
+    platform::runOnWindowThread(program->mainWindow(), [&]() -> platform::MResult {
+      text = shell::statusLine(program->context(), 0);
+      return 0;
+    });
+    return text;
   }
   platform::WindowHandle waitForPrinterDialog() {
     platform::WindowHandle d = 0;
@@ -173,6 +192,7 @@ TEST_F(PrintManagerTest, ReportFromTheDialogsPrintToThePdfQueue) {
   EXPECT_EQ(fonts.find(" yes "), std::string::npos) << fonts;
   keepPng(pdf, "valuation_report");
   EXPECT_EQ(statuses(), (std::vector<std::string>{"Preparing printer listing...", "Listing saved as " + pdf.string()}));
+  EXPECT_EQ(shownStatus(), "Listing saved as " + pdf.string());
 
   // The next report's dialog shows the name again; Cancel prints nothing and frees the copy.
   ASSERT_TRUE(c.print());
@@ -234,6 +254,22 @@ TEST_F(PrintManagerTest, TableAndTextListingsThroughTheManager) {
   EXPECT_NE(listing.find("one"), std::string::npos) << listing;
   EXPECT_NE(listing.find("three"), std::string::npos);
   EXPECT_EQ(run("pdffonts '" + text.string() + "'").find("Courier"), std::string::npos) << "roman chosen";
+}
+
+TEST_F(PrintManagerTest, TheDesktopMainWindowShowsTheStatus) {
+  setenv("CUPS_SERVER", "127.0.0.1:9", 1);
+  start(true);
+  CaseDialog& owner = openCase(val::TermCertain);
+  (void)owner;
+  static const char keys[] = "ZERTAB\0";
+  platform::sendMessage(program->manager(Manager::Print), platform::msg::User, PRINT_DECREMENT_TABLES,
+                        platform::mpFromPtr(keys));
+  const platform::WindowHandle dlg = waitForPrinterDialog();
+  ASSERT_NE(dlg, 0u);
+  ASSERT_TRUE(platform::testing::click(dlg, 1));
+  ASSERT_TRUE(waitUntil([&] { return pdfsIn(out).size() == 1; }));
+  program->settle(Manager::Print);
+  EXPECT_EQ(shownStatus(), "Listing saved as " + pdfsIn(out)[0].string());
 }
 
 TEST_F(PrintManagerTest, ReportReachesARealCupsQueueAsPdf) {
