@@ -22,6 +22,7 @@
 #include "shell/testing/case_dialog.h"
 #include "shell/testing/headless_program.h"
 #include "shell/shell_fixtures.h"
+#include "report_fixture.h"
 #include "valuation/cv_start_values.h"
 #include "valuation/valuation_enums.h"
 
@@ -254,6 +255,48 @@ TEST_F(PrintManagerTest, TableAndTextListingsThroughTheManager) {
   EXPECT_NE(listing.find("one"), std::string::npos) << listing;
   EXPECT_NE(listing.find("three"), std::string::npos);
   EXPECT_EQ(run("pdffonts '" + text.string() + "'").find("Courier"), std::string::npos) << "roman chosen";
+}
+
+TEST_F(PrintManagerTest, ASentReportAnswersBeforeItsDialogAndPrintsItsCopy) {
+  setenv("CUPS_SERVER", "127.0.0.1:9", 1);
+  start();
+  CaseDialog& owner = openCase(val::TermCertain);  // gives this thread a window to send from
+  (void)owner;
+  orv::valuation::MemoryRateSource rates = testing::linearTables();
+  testing::QuietSink sink;
+  val::CalcSession session(sink, rates, val::NationalSettings{});
+  session.open(val::cvStartValues(val::TermCertain, val::makeDate(2000, 1, 1), true, val::NationalSettings{}), 7);
+  auto sent = std::make_unique<val::ValuationCase>(session.valuationCase());
+  const std::string value = sent->szPresentValue;
+  ASSERT_FALSE(value.empty());
+
+  // Were the answer to wait for the dialog, the watchdog would have to cancel it.
+  std::atomic<bool> answered{false}, cancelled{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1000 && !answered; ++i) std::this_thread::sleep_for(10ms);
+    if (answered) return;
+    cancelled = true;
+    if (const platform::WindowHandle d = platform::systemModalWindow()) platform::testing::click(d, 2);
+  });
+  platform::sendMessage(program->manager(Manager::Print), platform::msg::User, PRINT_VALUATION,
+                        platform::mpFromPtr(sent.get()));
+  answered = true;
+  watchdog.join();
+  EXPECT_FALSE(cancelled) << "PRINT_VALUATION waited for the printer dialog";
+
+  // The sender's case changes (and goes) once answered: the report is the copy taken.
+  session.commit(UM_CV_AMOUNT, "2000");
+  *sent = session.valuationCase();
+  ASSERT_NE(value, sent->szPresentValue);
+  sent.reset();
+  const platform::WindowHandle dlg = waitForPrinterDialog();
+  ASSERT_NE(dlg, 0u);
+  ASSERT_TRUE(platform::testing::click(dlg, 1));
+  ASSERT_TRUE(waitUntil([&] { return pdfsIn(out).size() == 1; }));
+  program->settle(Manager::Print);
+  const std::string text = run("pdftotext -raw '" + pdfsIn(out)[0].string() + "' -");
+  EXPECT_NE(text.find("January 1, 2000 = " + value), std::string::npos) << text;
+  EXPECT_EQ(text.find("$2,000.00"), std::string::npos) << text;
 }
 
 TEST_F(PrintManagerTest, TheDesktopMainWindowShowsTheStatus) {
