@@ -57,7 +57,7 @@ int widthOf(const DrawCall& c) { return textTwips(*findStandardFont(c.face), utf
 
 void expectSoundLayout(const Report& r, PageSize page, const std::string& what) {
   const std::set<std::string> faces{"Times-Roman", "Times-Bold"};
-  const std::set<int> sizes{400, 320, 240, 180};  // title, name line, body, footer
+  const std::set<int> sizes{400, 320, 240, 220, 180};  // title, name line, body, processor note, footer
   for (const DrawCall& c : r.calls) {
     EXPECT_TRUE(faces.count(c.face)) << what << ": " << c.face << " for " << c.text;
     EXPECT_TRUE(sizes.count(c.size)) << what << ": size " << c.size << " for " << c.text;
