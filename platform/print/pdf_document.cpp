@@ -1,10 +1,12 @@
 #include "platform/print/pdf_document.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -44,12 +46,13 @@ std::optional<std::string> drawPdfDocument(Paper paper, bool landscape, const st
 }
 
 bool writeDocumentFile(const std::string& path, const std::string& bytes, std::string* error) {
-  const std::string temp = path + ".part";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = "cannot create " + temp + ": " + std::strerror(errno);
+    if (error) *error = "cannot create " + path + ": " + std::strerror(errno);
     return false;
   }
+  ::fchmod(fd, 0644);  // a document to share, not the temporary file's private mode
   std::size_t done = 0;
   bool ok = true;
   while (ok && done < bytes.size()) {
