@@ -16,6 +16,7 @@
 #include "pensiro/print_messages.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
+#include "platform/window_paint.h"
 #include "platform/testing/user_input.h"
 #include "printing/printer_setup_dialog.h"
 #include "shell/main_window.h"
@@ -312,7 +313,21 @@ TEST_F(PrintManagerTest, TheDesktopMainWindowShowsTheStatus) {
   ASSERT_TRUE(platform::testing::click(dlg, 1));
   ASSERT_TRUE(waitUntil([&] { return pdfsIn(out).size() == 1; }));
   program->settle(Manager::Print);
-  EXPECT_EQ(shownStatus(), "Listing saved as " + pdfsIn(out)[0].string());
+  const std::string saved = "Listing saved as " + pdfsIn(out)[0].string();
+  EXPECT_EQ(shownStatus(), saved);
+
+  // And it paints it, as the view asks it to: the text on the window's first line.
+  struct Texts final : platform::PaintSurface {
+    platform::Rect bounds() const override { return {0, 0, 640, 480}; }
+    platform::FontMetrics font() const override { return {16, 7, 4}; }
+    void fillRect(const platform::Rect&, platform::Color) override {}
+    void drawText(int, int top, std::string_view s, platform::Color) override {
+      if (top == 0) firstLine = std::string(s);
+    }
+    std::string firstLine;
+  } painted;
+  platform::sendMessage(program->mainWindow(), platform::msg::Paint, platform::mpFromPtr(&painted), 0);
+  EXPECT_EQ(painted.firstLine, saved);
 }
 
 TEST_F(PrintManagerTest, ReportReachesARealCupsQueueAsPdf) {
