@@ -11,6 +11,7 @@
 #include "pensiro/print_messages.h"
 #include "pensirolib.h"
 #include "platform/message_queue.h"
+#include "printing/listing_drawing.h"
 #include "printing/open_print_job.h"
 #include "printing/print_block.h"
 #include "printing/print_fonts.h"
@@ -67,17 +68,15 @@ std::optional<std::string> findTitle(PrintManagerBlock& b, const char* key, data
 void printValuation(PrintManagerBlock& b, const ValuationCase& vc) {
   Listing l;
   l.dialogMode = 1;
-  l.draw = [&](PresentationSpace& ps, const FontChoice& c, const std::vector<FontMetrics>& fonts) {
-    bindPrintFonts(ps, fonts, {{1, c.romanBold, true}, {2, c.romanNormal, false}});
+  l.draw = [&](PresentationSpace& ps, const FontChoice&, const std::vector<FontMetrics>&) {
     auto* header = static_cast<datafile::TableHeader*>(shell::poolAllocate(ctxOf(b), sizeof(datafile::TableHeader)));
     ReportInputs in;
     in.preparedFor = b.szPreparedFor;
     in.now = b.pClock->now();
     in.suspectProcessor = CrippleChip() != 0;
     in.tableTitle = [&](const char* key) { return findTitle(b, key, header); };
-    printValuationReport(ps, vc, in);
+    drawValuationReport(ps, vc, in);
     if (header) shell::poolFree(ctxOf(b), header, sizeof(datafile::TableHeader));
-    releasePrintFonts(ps, {1, 2});
   };
   runJob(b, l);
 }
@@ -86,8 +85,7 @@ void printTables(PrintManagerBlock& b, const char* keyList) {
   std::vector<std::string> keys;
   for (const char* k = keyList; *k; k += std::strlen(k) + 1) keys.emplace_back(k);
   Listing l;
-  l.draw = [&](PresentationSpace& ps, const FontChoice& c, const std::vector<FontMetrics>& fonts) {
-    bindPrintFonts(ps, fonts, {{1, c.romanBold, true}, {2, c.romanNormal, false}});
+  l.draw = [&](PresentationSpace& ps, const FontChoice&, const std::vector<FontMetrics>&) {
     b.pTableHeader = static_cast<datafile::TableHeader*>(shell::poolAllocate(ctxOf(b), sizeof(datafile::TableHeader)));
     b.pRates = static_cast<double*>(shell::poolAllocate(ctxOf(b), kListingRates * sizeof(double)));
     const TableFetch fetch = [&](const std::string& key, datafile::TableHeader& h, double* rates) {
@@ -101,8 +99,7 @@ void printTables(PrintManagerBlock& b, const char* keyList) {
       for (int i = 0; i < kListingRates; ++i) rates[i] = filled ? b.pRates[i] : 0.0;
       return true;
     };
-    printTableListing(ps, keys, fetch, b.pClock->now());
-    releasePrintFonts(ps, {1, 2});
+    drawTableListing(ps, keys, fetch, b.pClock->now());
     if (b.pTableHeader) shell::poolFree(ctxOf(b), b.pTableHeader, sizeof(datafile::TableHeader));
     if (b.pRates) shell::poolFree(ctxOf(b), b.pRates, kListingRates * sizeof(double));
     b.pTableHeader = nullptr;

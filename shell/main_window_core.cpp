@@ -3,9 +3,11 @@
 #include <chrono>
 #include <string>
 
+#include "pensiro/main_window_messages.h"
 #include "pensiro/packet_messages.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "shell/main_window.h"
 #include "shell/manager_thread.h"
 
 namespace shell {
@@ -215,6 +217,10 @@ MResult HeadlessMainWindowProc(WindowHandle window, MsgId message, MParam mp1, M
       // Without a display there is no startup screen: the Packet Manager starts at once,
       // and only once per run.
       if (!ctx->managerThreads[0].load()) startPacketManager(*ctx);
+      return 0;
+    }
+    if (message == UM_STATUS_TEXT) {  // kept as the desktop keeps it, though nothing paints it
+      setStatusLine(*ctx, window, static_cast<int>(lowWord(mp2)), mpToPtr<const char>(mp1));
       return 0;
     }
     MResult r = 0;

@@ -14,7 +14,7 @@ namespace {
 TEST(CupsQueues, DestinationsListedAndAJobArrivesAsThePdfSent) {
   unsetenv("PRINTER");
   unsetenv("LPDEST");
-  if (!orvtest::PrivateCupsd::possible()) GTEST_SKIP() << "a private CUPS server needs root";
+  ORVTEST_NEED_PRIVATE_CUPSD();
   orvtest::PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.ready()) << cupsd.errorLog();
   setenv("CUPS_SERVER", cupsd.server().c_str(), 1);

@@ -17,6 +17,15 @@
 #include <string>
 #include <thread>
 
+// Skips the test where no private server can run, except under CI, where it fails.
+#define ORVTEST_NEED_PRIVATE_CUPSD()                                                          \
+  do {                                                                                        \
+    if (!orvtest::PrivateCupsd::possible()) {                                                 \
+      if (orvtest::PrivateCupsd::required()) FAIL() << "CI: a private CUPS server needs root"; \
+      GTEST_SKIP() << "a private CUPS server needs root";                                     \
+    }                                                                                         \
+  } while (0)
+
 namespace orvtest {
 
 class PrivateCupsd {
@@ -83,6 +92,11 @@ class PrivateCupsd {
   bool ready() const { return ready_; }
   // cupsd drops to user lp for its filters, which only root can do.
   static bool possible() { return geteuid() == 0; }
+  // CI runs as root: there a test that cannot start its server has failed, never skipped.
+  static bool required() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+  }
   std::string server() const { return "127.0.0.1:" + std::to_string(port_); }
   std::filesystem::path output() const { return dir_ / "out/orvtest.prn"; }
   std::string errorLog() const { return read(dir_ / "log/error_log"); }

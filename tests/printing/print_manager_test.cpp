@@ -15,11 +15,15 @@
 #include "../platform_print/private_cupsd.h"
 #include "pensiro/print_messages.h"
 #include "platform/dialog.h"
+#include "platform/message_queue.h"
+#include "platform/window_paint.h"
 #include "platform/testing/user_input.h"
 #include "printing/printer_setup_dialog.h"
+#include "shell/main_window.h"
 #include "shell/testing/case_dialog.h"
 #include "shell/testing/headless_program.h"
 #include "shell/shell_fixtures.h"
+#include "report_fixture.h"
 #include "valuation/cv_start_values.h"
 #include "valuation/valuation_enums.h"
 
@@ -91,8 +95,16 @@ class PrintManagerTest : public ::testing::Test {
     out = dir.path() / "listings";
     std::ofstream(dir.path() / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << out.string() << "\n";
   }
-  void start() {
-    program = std::make_unique<HeadlessProgram>(shell::testing::setupIn(dir.path()));
+  // desktop: the desktop program's main window (the one the view shows) in place of the
+  // headless one.
+  void start(bool desktop = false) {
+    shell::testing::HeadlessSetup setup = shell::testing::setupIn(dir.path());
+    if (desktop)
+      setup.adjust = [](shell::ProgramOptions& o) {
+        o.mainWindowProc = shell::MainWindowProc;
+        o.startupScreenMs = 20;
+      };
+    program = std::make_unique<HeadlessProgram>(setup);
     ASSERT_TRUE(program->startAndWaitRunning());
     {
       std::lock_guard lock(statusMutex);
@@ -116,6 +128,15 @@ class PrintManagerTest : public ::testing::Test {
       std::this_thread::sleep_for(1ms);
     }
     return done();
+  }
+  // The main window's own status line 0, read on its thread.
+  std::string shownStatus() {
+    std::string text;
+    platform::runOnWindowThread(program->mainWindow(), [&]() -> platform::MResult {
+      text = shell::statusLine(program->context(), 0);
+      return 0;
+    });
+    return text;
   }
   platform::WindowHandle waitForPrinterDialog() {
     platform::WindowHandle d = 0;
@@ -173,6 +194,7 @@ TEST_F(PrintManagerTest, ReportFromTheDialogsPrintToThePdfQueue) {
   EXPECT_EQ(fonts.find(" yes "), std::string::npos) << fonts;
   keepPng(pdf, "valuation_report");
   EXPECT_EQ(statuses(), (std::vector<std::string>{"Preparing printer listing...", "Listing saved as " + pdf.string()}));
+  EXPECT_EQ(shownStatus(), "Listing saved as " + pdf.string());
 
   // The next report's dialog shows the name again; Cancel prints nothing and frees the copy.
   ASSERT_TRUE(c.print());
@@ -236,8 +258,80 @@ TEST_F(PrintManagerTest, TableAndTextListingsThroughTheManager) {
   EXPECT_EQ(run("pdffonts '" + text.string() + "'").find("Courier"), std::string::npos) << "roman chosen";
 }
 
+TEST_F(PrintManagerTest, ASentReportAnswersBeforeItsDialogAndPrintsItsCopy) {
+  setenv("CUPS_SERVER", "127.0.0.1:9", 1);
+  start();
+  CaseDialog& owner = openCase(val::TermCertain);  // gives this thread a window to send from
+  (void)owner;
+  orv::valuation::MemoryRateSource rates = testing::linearTables();
+  testing::QuietSink sink;
+  val::CalcSession session(sink, rates, val::NationalSettings{});
+  session.open(val::cvStartValues(val::TermCertain, val::makeDate(2000, 1, 1), true, val::NationalSettings{}), 7);
+  auto sent = std::make_unique<val::ValuationCase>(session.valuationCase());
+  const std::string value = sent->szPresentValue;
+  ASSERT_FALSE(value.empty());
+
+  // Were the answer to wait for the dialog, the watchdog would have to cancel it.
+  std::atomic<bool> answered{false}, cancelled{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1000 && !answered; ++i) std::this_thread::sleep_for(10ms);
+    if (answered) return;
+    cancelled = true;
+    if (const platform::WindowHandle d = platform::systemModalWindow()) platform::testing::click(d, 2);
+  });
+  platform::sendMessage(program->manager(Manager::Print), platform::msg::User, PRINT_VALUATION,
+                        platform::mpFromPtr(sent.get()));
+  answered = true;
+  watchdog.join();
+  EXPECT_FALSE(cancelled) << "PRINT_VALUATION waited for the printer dialog";
+
+  // The sender's case changes (and goes) once answered: the report is the copy taken.
+  session.commit(UM_CV_AMOUNT, "2000");
+  *sent = session.valuationCase();
+  ASSERT_NE(value, sent->szPresentValue);
+  sent.reset();
+  const platform::WindowHandle dlg = waitForPrinterDialog();
+  ASSERT_NE(dlg, 0u);
+  ASSERT_TRUE(platform::testing::click(dlg, 1));
+  ASSERT_TRUE(waitUntil([&] { return pdfsIn(out).size() == 1; }));
+  program->settle(Manager::Print);
+  const std::string text = run("pdftotext -raw '" + pdfsIn(out)[0].string() + "' -");
+  EXPECT_NE(text.find("January 1, 2000 = " + value), std::string::npos) << text;
+  EXPECT_EQ(text.find("$2,000.00"), std::string::npos) << text;
+}
+
+TEST_F(PrintManagerTest, TheDesktopMainWindowShowsTheStatus) {
+  setenv("CUPS_SERVER", "127.0.0.1:9", 1);
+  start(true);
+  CaseDialog& owner = openCase(val::TermCertain);
+  (void)owner;
+  static const char keys[] = "ZERTAB\0";
+  platform::sendMessage(program->manager(Manager::Print), platform::msg::User, PRINT_DECREMENT_TABLES,
+                        platform::mpFromPtr(keys));
+  const platform::WindowHandle dlg = waitForPrinterDialog();
+  ASSERT_NE(dlg, 0u);
+  ASSERT_TRUE(platform::testing::click(dlg, 1));
+  ASSERT_TRUE(waitUntil([&] { return pdfsIn(out).size() == 1; }));
+  program->settle(Manager::Print);
+  const std::string saved = "Listing saved as " + pdfsIn(out)[0].string();
+  EXPECT_EQ(shownStatus(), saved);
+
+  // And it paints it, as the view asks it to: the text on the window's first line.
+  struct Texts final : platform::PaintSurface {
+    platform::Rect bounds() const override { return {0, 0, 640, 480}; }
+    platform::FontMetrics font() const override { return {16, 7, 4}; }
+    void fillRect(const platform::Rect&, platform::Color) override {}
+    void drawText(int, int top, std::string_view s, platform::Color) override {
+      if (top == 0) firstLine = std::string(s);
+    }
+    std::string firstLine;
+  } painted;
+  platform::sendMessage(program->mainWindow(), platform::msg::Paint, platform::mpFromPtr(&painted), 0);
+  EXPECT_EQ(painted.firstLine, saved);
+}
+
 TEST_F(PrintManagerTest, ReportReachesARealCupsQueueAsPdf) {
-  if (!orvtest::PrivateCupsd::possible()) GTEST_SKIP() << "a private CUPS server needs root";
+  ORVTEST_NEED_PRIVATE_CUPSD();
   orvtest::PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.ready()) << cupsd.errorLog();
   setenv("CUPS_SERVER", cupsd.server().c_str(), 1);

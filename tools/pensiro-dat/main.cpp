@@ -21,6 +21,7 @@
 #include "datafile/table_checksums.h"
 #include "datafile/xtbml_table.h"
 #include "file_output.h"
+#include "listing_command.h"
 
 using namespace datafile;
 
@@ -383,6 +384,14 @@ int main(int argc, char** argv) {
   exportCmd->add_option("FILE", file)->required();
   exportCmd->add_option("KEY", key)->required();
 
+  ListingArgs listing;
+  auto* listingCmd = app.add_subcommand("listing", "The decrement table listing of the tables, as a PDF file");
+  listingCmd->add_option("FILE", listing.file)->required();
+  listingCmd->add_option("KEY", listing.keys, "the tables, one page each")->required();
+  listingCmd->add_option("--out", listing.out, "the PDF file to write")->required();
+  listingCmd->add_option("--paper", listing.paper, "A4, Letter (default) or Legal");
+  listingCmd->add_flag("--landscape", listing.landscape, "landscape paper");
+
   CLI11_PARSE(app, argc, argv);
   try {
     if (*build) return cmdBuild(src, out, header);
@@ -394,6 +403,7 @@ int main(int argc, char** argv) {
     if (*addCmd) return cmdAdd(add);
     if (*importCmd) return cmdImport(imp);
     if (*exportCmd) return cmdExport(file, key);
+    if (*listingCmd) return cmdListing(listing);
   } catch (const std::exception& e) {
     return problem(std::string("unexpected failure: ") + e.what());
   }

@@ -51,4 +51,11 @@ int DataFileRates::getRates(std::string_view key, int shift, int column, double 
   return result;
 }
 
+std::optional<std::string> DataFileRates::tableTitle(std::string_view key) const {
+  if (!file_) return std::nullopt;
+  const auto t = file_->findTable(key);
+  if (!t) return std::nullopt;
+  return std::string(t->title());
+}
+
 }  // namespace pensiro_value

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -22,6 +23,8 @@ class DataFileRates final : public orv::valuation::RateSource {
   ~DataFileRates() override;
   int getRates(std::string_view key, int shift, int column, double out[orv::valuation::kRateColumnSize]) override;
   const std::string &problem() const { return problem_; }
+  // The title of the table with the key; nullopt when the file has none.
+  std::optional<std::string> tableTitle(std::string_view key) const;
 
  private:
   std::unique_ptr<datafile::DataFile> file_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "case_report.h"
 #include "case_runs.h"
 #include "datafile_rates.h"
 #include "dialog_run.h"
@@ -57,6 +58,11 @@ int main(int argc, char **argv) {
   app.add_option("--batch", batch, "CSV file: a header row of setting names, one case per row");
   app.add_flag("--settings", listing, "list every setting with the values it takes");
   app.add_flag("--dialog", dialog, "enter the settings into the commuted value dialog itself and print what it shows");
+  pensiro_value::ReportOptions report;
+  auto *reportOpt = app.add_option("--report", report.path, "write the case's valuation report to this PDF file");
+  app.add_option("--prepared-for", report.preparedFor, "the report's \"Prepared for\" name")->needs(reportOpt);
+  app.add_option("--paper", report.paper, "the report's paper: A4, Letter (default) or Legal")->needs(reportOpt);
+  app.add_flag("--landscape", report.landscape, "the report on landscape paper")->needs(reportOpt);
   app.add_option("settings", settings, "SETTING=VALUE entries, applied in order");
   try {
     app.parse(argc, argv);
@@ -74,6 +80,10 @@ int main(int argc, char **argv) {
       return 2;
     }
     setenv("PENSIRO_TODAY", today.c_str(), 1);  // before anything reads the clock
+  }
+  if (!batch.empty() && !report.path.empty()) {
+    std::cerr << "pensiro-value: --report takes one case, not --batch\n";
+    return 2;
   }
   if (!batch.empty() && !settings.empty()) {
     std::cerr << "pensiro-value: --batch takes its settings from the file\n";
@@ -110,6 +120,7 @@ int main(int argc, char **argv) {
   }
   pensiro_value::DataFileRates rates(dat);
   options.sourceProblem = rates.problem();
+  if (!report.path.empty()) return pensiro_value::runReport(rates, options, settings, json, report);
   return batch.empty() ? pensiro_value::runOne(rates, options, settings, json)
                        : pensiro_value::runBatch(rates, options, batch, json);
 }
