@@ -3,6 +3,7 @@
 // for the extensions of sources and documents, when their sizes are equal too. Both are
 // marked; a record marked by no pair leaves the array (its entry becomes null).
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>

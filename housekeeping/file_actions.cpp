@@ -57,7 +57,7 @@ std::error_code deleteFoundFile(const std::string& path, const FileIdentity& exp
   const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   if (!S_ISREG(st.st_mode) || st.st_dev != expected.device || st.st_ino != expected.inode ||
       st.st_size != expected.size || mtime != expected.mtimeNs)
-    return std::make_error_code(std::errc::stale_file_handle);
+    return std::error_code(ESTALE, std::generic_category());
   if (platform::attributesOf(path, st) & platform::attr::ReadOnly)
     return std::make_error_code(std::errc::permission_denied);
   if (unlinkat(dir.fd, name.c_str(), 0) != 0) return errnoCode();

@@ -18,8 +18,8 @@ struct FileIdentity {
 };
 FileIdentity identityOf(const FOUNDFILE& f);
 
-// A read-only file is left alone (read_only_file_system is not used; permission_denied),
-// as the file tools always respected the read-only mark. stale_file_handle when the name
+// A read-only file is left alone (permission_denied),
+// as the file tools always respected the read-only mark. ESTALE when the name
 // now holds another file.
 std::error_code deleteFoundFile(const std::string& path, const FileIdentity& expected);
 

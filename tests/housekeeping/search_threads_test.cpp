@@ -21,12 +21,12 @@ void fill(const testing::TempTree& t, const std::string& top, int folders, int f
     for (int f = 0; f < files; ++f) t.file(top + "/d" + std::to_string(d) + "/f" + std::to_string(f) + ".c", f);
 }
 
-struct Run {
+struct SearchRun {
   platform::Mutex poolMutex;
   FILETOOLDATA data;
   std::mutex m;
   std::vector<platform::ThreadId> done;
-  explicit Run(SearchKind kind) {
+  explicit SearchRun(SearchKind kind) {
     data.kind = kind;
     data.results = std::make_unique<ResultSet>(poolMutex);
   }
@@ -48,7 +48,7 @@ TEST(SearchThreads, OneThreadPerRootFillsOneSetThatSortsAsASequentialWalkDoes) {
   fill(t, "two", 7, 10);
   fill(t, "three", 3, 30);
   const std::vector<std::string> roots = {t.rootDir() + "one/", t.rootDir() + "two/", t.rootDir() + "three/"};
-  Run run(SEARCH_DUPLICATES);
+  SearchRun run(SEARCH_DUPLICATES);
   run.start(roots);
   EXPECT_EQ(run.data.cRunning, 3);
   const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -56,7 +56,12 @@ TEST(SearchThreads, OneThreadPerRootFillsOneSetThatSortsAsASequentialWalkDoes) {
   ASSERT_EQ(run.doneCount(), 3u);
   std::set<platform::ThreadId> table(run.data.searchThreads.begin(), run.data.searchThreads.begin() + 3);
   EXPECT_EQ(table, std::set<platform::ThreadId>(run.done.begin(), run.done.end()));
-  cancelAndWait(run.data);
+  for (platform::ThreadId& id : run.data.searchThreads) {
+    if (id) {
+      EXPECT_TRUE(platform::waitThread(id, 20s));
+    }
+    id = 0;
+  }
 
   platform::Mutex m;
   ResultSet sequential(m);
@@ -78,7 +83,7 @@ TEST(SearchThreads, OneThreadPerRootFillsOneSetThatSortsAsASequentialWalkDoes) {
 TEST(SearchThreads, ACancelledSearchEndsAtOnceAndReportsNothing) {
   testing::TempTree t;
   fill(t, "big", 40, 50);
-  Run run(SEARCH_DUPLICATES);
+  SearchRun run(SEARCH_DUPLICATES);
   run.data.results->cancel().store(1);  // the dialog closed before the walk began
   run.start({t.rootDir() + "big/", t.rootDir() + "big/d1/"});
   const auto before = std::chrono::steady_clock::now();
@@ -92,7 +97,7 @@ TEST(SearchThreads, ACancelledSearchEndsAtOnceAndReportsNothing) {
 TEST(SearchThreads, CancellingWhileTheyRunStopsThemAndACancelledSortStillReports) {
   testing::TempTree t;
   fill(t, "big", 40, 50);
-  Run run(SEARCH_TEMP);
+  SearchRun run(SEARCH_TEMP);
   run.start({t.rootDir() + "big/"});
   std::this_thread::sleep_for(1ms);
   cancelAndWait(run.data);

@@ -135,7 +135,7 @@ TEST(Deletion, OnlyTheFileThatWasFound) {
   // Replaced after the search: same name, new inode.
   std::filesystem::remove(pb);
   t.file("keep/b.tmp", 0);
-  EXPECT_EQ(deleteFoundFile(pb, identityOf(*b)), std::errc::stale_file_handle);
+  EXPECT_EQ(deleteFoundFile(pb, identityOf(*b)), std::error_code(ESTALE, std::generic_category()));
   EXPECT_TRUE(std::filesystem::exists(pb));
   // A link swapped in for the folder does not lead the deletion outside.
   std::filesystem::rename(t.root() / "keep", t.root() / "moved");
