@@ -187,7 +187,11 @@ bool handleShellMessage(AppContext& ctx, WindowHandle mainWindow, MsgId message,
       }
       return true;
     case UM_THREAD_ENDED:
-      if (BackgroundSlot* s = slotOf(ctx, static_cast<ThreadId>(mp1))) clearSlot(ctx, *s);
+      if (BackgroundSlot* s = slotOf(ctx, static_cast<ThreadId>(mp1))) {
+        // Its last act was this post: the wait is short, and it releases the thread.
+        waitForStopped(*s);
+        clearSlot(ctx, *s);
+      }
       return true;
     case msg::User:
       switch (lowWord(mp1)) {
