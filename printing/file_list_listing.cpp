@@ -69,7 +69,11 @@ void printFileList(PresentationSpace& ps, SearchKind kind, const std::vector<FOU
     if (dups) N = std::max(N, ps.textWidth(f->szName));
     D = std::max(D, ps.textWidth(dups ? std::string(f->pszDir) : pathOf(*f)));
   }
-  const int S = ps.textWidth("999,999"), A = ps.textWidth("May 31 95"), T = ps.textWidth("12:55pm");
+  // Sizes beyond six digits would run into the path: the column widens to the largest.
+  int S = ps.textWidth("999,999");
+  for (const FOUNDFILE* f : entries)
+    if (f) S = std::max(S, ps.textWidth(groupedSize(f->cbFile)));
+  const int A = ps.textWidth("May 31 95"), T = ps.textWidth("12:55pm");
   const int g = T / 4;
   int x0 = 0, x1 = 0;
   if (dups) {
@@ -90,6 +94,7 @@ void printFileList(PresentationSpace& ps, SearchKind kind, const std::vector<FOU
       ps.charStringAt({(W - ps.textWidth(titleOf(kind))) / 2, P - L1 * 3 / 2}, titleOf(kind));
       y -= L1 * 3 / 2;
       const FontMetrics m2 = SetPrintFont(ps, 1, 200);
+      y -= m2.lMaxBaselineExt;  // the headings go below the title, not across it
       if (dups) {
         ps.charStringAt({headingOver(x0, N, "Base Name"), y}, "Base Name");
         ps.charStringAt({headingOver(x1, D, "Directory Path"), y}, "Directory Path");

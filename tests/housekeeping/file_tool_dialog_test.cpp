@@ -6,7 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <memory>
 
 #include "housekeeping/search_threads.h"
 #include "platform/message_queue.h"
@@ -44,6 +48,11 @@ class FileToolDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     shell::testing::installShippedDataFile(dir_.path());
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    setenv("CUPS_SERVER", "127.0.0.1:9", 1);  // the PDF queue only
+    std::ofstream(dir_.path() / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << (dir_.path() / "listings").string()
+                                                << "\n";
     program_ = std::make_unique<shell::testing::HeadlessProgram>(shell::testing::setupIn(dir_.path()));
     ASSERT_TRUE(program_->startAndWaitRunning());
     ctx().profile->writeString(kSearchProfileApp, kSearchFoldersKey, tree_.rootDir());
@@ -200,6 +209,47 @@ TEST_F(FileToolDialogTest, CancelDuringTheSearchStopsItAndTellsTheMainWindow) {
   ui::processPending();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_EQ(fileToolData(d), nullptr) << "the record is released";
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST_F(FileToolDialogTest, PrintListsTheWholeResultSetAndASecondPrintWhileItRunsIsRefused) {
+  tree_.file("p/a.tmp", 1234567);
+  tree_.file("p/b.old", 3);
+  const WindowHandle d = open(SEARCH_TEMP);
+  ASSERT_TRUE(waitListed());
+  postMessage(d, msg::SysCommand, sc::Restore, 0);
+  ui::processPending();
+  ASSERT_TRUE(ui::click(d, ftd::Print));
+  WindowHandle printer = 0;
+  ASSERT_TRUE(pumpUntil([&] { return (printer = systemModalWindow()) != 0; }));
+  // The printer dialog holds the user's input; the dialog's own Print is asked for again.
+  postMessage(d, msg::Command, ftd::Print, cmdsrc::PushButton);
+  ui::processPending();
+  ASSERT_EQ(program_->boxes().count(), 1u);
+  EXPECT_EQ(program_->boxes().shown()[0].title, "Unable to Start Print Job");
+  ASSERT_TRUE(ui::click(printer, 1));
+  const std::filesystem::path out = dir_.path() / "listings";
+  std::filesystem::path pdf;
+  ASSERT_TRUE(pumpUntil([&] {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(out, ec))
+      if (e.path().extension() == ".pdf") pdf = e.path();
+    return !pdf.empty() && fileToolData(d)->fPrintBusy.load() == 0;
+  }));
+  const std::string text = run("pdftotext -layout '" + pdf.string() + "' -");
+  EXPECT_NE(text.find("Possible Temporary Files Found on System"), std::string::npos) << text;
+  EXPECT_NE(text.find(tree_.rootDir() + "p/a.tmp"), std::string::npos) << text;
+  EXPECT_NE(text.find("1,234,567"), std::string::npos) << text;
+  EXPECT_EQ(windowState(d), WindowState::Minimized) << "an icon while it printed";
 }
 
 }  // namespace

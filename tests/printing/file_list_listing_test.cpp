@@ -74,6 +74,8 @@ TEST(FileListLayout, DuplicatesPrintNameAndFolderApartTheOthersTheFullPath) {
   dups.print(housekeeping::SEARCH_DUPLICATES);
   ASSERT_TRUE(dups.find("Duplicate Files Found on System"));
   ASSERT_TRUE(dups.find("Base Name") && dups.find("Directory Path"));
+  EXPECT_LT(dups.find("Base Name")->at.y, dups.find("Duplicate Files Found on System")->at.y)
+      << "the headings lie below the title";
   const DrawCall* name = dups.find("setup.exe");
   const DrawCall* dir = dups.find("/home/ann/");
   ASSERT_TRUE(name && dir);
