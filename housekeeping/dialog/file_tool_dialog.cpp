@@ -76,6 +76,8 @@ void restore(FileToolRecord& r, WindowHandle d) {
   setWindowRect(d, rc);
   showWindowControl(d, ftd::Act, true);
   showWindow(d, true);
+  setActiveWindow(d);
+  setFocus(dialogItem(d, ftd::UpperList));  // the keys go to the found files at once
   r.data.fInTransition = false;
 }
 
