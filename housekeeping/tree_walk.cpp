@@ -22,6 +22,7 @@ struct Walker {
   ResultSet& set;
   const std::vector<std::string>& otherMounts;
   dev_t device;
+  std::size_t rootLength;  // the skip looks below the root, so a chosen folder is searched wherever it lies
   WalkStats stats;
 
   bool isOtherMount(const std::string& path) const {
@@ -67,7 +68,7 @@ struct Walker {
       if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (S_ISDIR(st.st_mode)) {
         std::string path = dir + name + "/";
-        if (st.st_dev == device && !isSkippedFolder(path) && !isOtherMount(path)) {
+        if (st.st_dev == device && !isSkippedFolder(std::string_view(path).substr(rootLength - 1)) && !isOtherMount(path)) {
           const int child = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
           if (child >= 0) {
             const char* s = set.addDirectory(path);
@@ -126,7 +127,7 @@ bool walkDrive(const std::string& root, SearchKind kind, ResultSet& set, const s
     close(fd);
     return false;
   }
-  Walker w{kind, set, otherMounts, st.st_dev, {}};
+  Walker w{kind, set, otherMounts, st.st_dev, dir.size(), {}};
   w.walk(fd, dir, s);
   if (stats) *stats = w.stats;
   return true;

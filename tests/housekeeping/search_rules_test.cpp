@@ -119,6 +119,17 @@ TEST(ResultSetTest, RecordsOfOneFolderShareOneDirectoryStringAndNamesKeepTheirCa
   EXPECT_EQ(a->cbFile, 4);
 }
 
+TEST(DesktopSkip, AChosenFolderInsideADesktopFolderIsSearchedBelowItsRoot) {
+  testing::TempTree t;
+  t.file("Desktop/project/sub/a.tmp", 0);
+  t.file("Desktop/project/desktop/b.tmp", 0);
+  platform::Mutex m;
+  ResultSet set(m);
+  ASSERT_TRUE(walkDrive(t.rootDir() + "Desktop/project/", SEARCH_TEMP, set));
+  ASSERT_EQ(set.recordCount(), 1);
+  EXPECT_STREQ(set.entries()[0]->szName, "a.tmp");
+}
+
 TEST(ResultSetTest, AFullSetCountsTheFilesItLeftOut) {
   testing::TempTree t;
   for (int i = 0; i < 7; ++i) t.file("f" + std::to_string(i) + ".c", 1);
