@@ -199,11 +199,19 @@ TEST_F(FileToolDialogTest, BackupMarkingAndNoToTheConfirmationChangesNothing) {
   }
 }
 
-TEST_F(FileToolDialogTest, CancelDuringTheSearchStopsItAndTellsTheMainWindow) {
+TEST_F(FileToolDialogTest, RestoreDuringTheSearchIsRefusedAndCancelStopsIt) {
   for (int i = 0; i < 30; ++i)
     for (int j = 0; j < 30; ++j) tree_.file("d" + std::to_string(i) + "/f" + std::to_string(j), 1);
   const WindowHandle d = open(SEARCH_DUPLICATES);
   ASSERT_TRUE(d);
+  // Restoring the icon while the searches run: the busy box, and it stays an icon.
+  sendMessage(d, msg::SysCommand, sc::Restore, 0);
+  ASSERT_EQ(program_->boxes().count(), 1u);
+  EXPECT_EQ(program_->boxes().shown()[0].title, "Searching for Duplicate Files");
+  EXPECT_EQ(program_->boxes().shown()[0].text,
+            "This routine is currently busy!!! Please wait until background searching has completed.");
+  ui::processPending();
+  EXPECT_EQ(windowState(d), WindowState::Minimized);
   const auto before = std::chrono::steady_clock::now();
   ASSERT_TRUE(ui::click(d, ftd::Cancel));
   ui::processPending();
