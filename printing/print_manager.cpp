@@ -11,6 +11,9 @@
 #include "pensiro/print_messages.h"
 #include "pensirolib.h"
 #include "platform/message_queue.h"
+#include "platform/services/beep.h"
+#include "housekeeping/file_tool_data.h"
+#include "printing/file_list_listing.h"
 #include "printing/listing_drawing.h"
 #include "printing/open_print_job.h"
 #include "printing/print_block.h"
@@ -121,6 +124,22 @@ void printText(PrintManagerBlock& b, char** lines, bool roman) {
   runJob(b, l);
 }
 
+// The file tools' result set, read in place: its dialog keeps it until the busy flag is 0.
+void printFiles(PrintManagerBlock& b, housekeeping::FILETOOLDATA& f) {
+  postMessage(f.hwndSelf, msg::SysCommand, sc::Minimize, 0);
+  Listing l;
+  l.draw = [&](PresentationSpace& ps, const FontChoice& c, const std::vector<FontMetrics>& fonts) {
+    const std::int32_t bodyFont = c.courierNormal ? c.courierNormal : c.courierBold ? c.courierBold : c.romanNormal;
+    if (!bindPrintFonts(ps, fonts, {{1, c.romanBold, true}, {2, c.romanNormal, false}, {5, bodyFont, false}}))
+      beep(600, 3000);
+    printFileList(ps, f.kind, f.results->entries(), b.pClock->now());
+    releasePrintFonts(ps, {1, 2, 5});
+  };
+  runJob(b, l);
+  f.fPrintBusy = 0;
+  setStatusText(b, " ");
+}
+
 // The text listing's lines and their array belong to the Print Manager once sent.
 void freeTextLines(PrintManagerBlock& b, char** lines) {
   if (!lines) return;
@@ -152,6 +171,10 @@ void runRequest(PrintManagerBlock& b, MParam mp1, MParam mp2) {
     auto** lines = mpToPtr<char*>(mp2);
     if (!b.fCloseWaiting) printText(b, lines, highWord(mp1) != 0);
     freeTextLines(b, lines);
+  } else if (code == PRINT_FILE_LIST) {
+    auto* files = mpToPtr<housekeeping::FILETOOLDATA>(mp2);
+    if (!b.fCloseWaiting) printFiles(b, *files);
+    else files->fPrintBusy = 0;
   }
 }
 
@@ -214,6 +237,7 @@ void handleRequest(PrintManagerBlock& b, WindowHandle window, MParam mp1, MParam
       return;
     }
     case PRINT_TEXT_LINES:
+    case PRINT_FILE_LIST:
       if (mp2) jobRequest(b, window, mp1, mp2);
       return;
     default:

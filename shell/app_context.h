@@ -12,6 +12,7 @@
 
 #include "datafile/file_io.h"
 #include "pensiro/shell_messages.h"
+#include "pensiro/stop_flag.h"
 #include "platform/message.h"
 #include "platform/services/clock.h"
 #include "platform/services/mutex.h"
@@ -51,7 +52,7 @@ using ShellObserver = std::function<void(ShellEvent, std::uintptr_t value)>;
 
 struct BackgroundSlot {
   platform::ThreadId thread = 0;      // 0: free slot
-  std::atomic<std::int32_t>* stopFlag = nullptr;
+  StopFlag stopFlag;                  // shared with the thread
   char* name = nullptr;               // pool string
   std::size_t nameSize = 0;
 };

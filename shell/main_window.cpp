@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "housekeeping/dialog/file_tool_dialog.h"
 #include "pensiro/calc_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "pensiro/packet_messages.h"
@@ -85,6 +86,17 @@ void toolDialog(AppContext& ctx, int slot) {
   setFocus(d);
 }
 
+// The file tools: one dialog per search kind; the restore goes through the dialog, which
+// refuses it while its searches run.
+void fileToolDialog(AppContext& ctx, WindowHandle w, int kind) {
+  if (const WindowHandle d = ctx.toolDialogs[kind]) {
+    if (windowState(d) == WindowState::Minimized) postMessage(d, msg::SysCommand, sc::Restore, 0);
+    setFocus(d);
+    return;
+  }
+  ctx.toolDialogs[kind] = housekeeping::openFileToolDialog(ctx, w, static_cast<housekeeping::SearchKind>(kind));
+}
+
 void help(AppContext& ctx, MsgId request, MParam mp1 = 0) {
   if (ctx.helpInstance) sendMessage(ctx.helpInstance, request, mp1, 0);
 }
@@ -104,9 +116,9 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
     case cmd::TermCertain: openCommutedValueDialog(ctx, w, 0); return;
     case cmd::SingleLife: openCommutedValueDialog(ctx, w, 1); return;
     case cmd::JointLife: openCommutedValueDialog(ctx, w, 2); return;
-    case cmd::TemporaryFiles: toolDialog(ctx, 0); return;
-    case cmd::BackupFiles: toolDialog(ctx, 1); return;
-    case cmd::DuplicateFiles: toolDialog(ctx, 2); return;
+    case cmd::TemporaryFiles: fileToolDialog(ctx, w, 0); return;
+    case cmd::BackupFiles: fileToolDialog(ctx, w, 1); return;
+    case cmd::DuplicateFiles: fileToolDialog(ctx, w, 2); return;
     case cmd::ConnectTime: toolDialog(ctx, 3); return;
     case cmd::NewsArticles:
       if (!soupFiles()) postMessage(w, msg::Command, cmd::MessageAreas, cmdsrc::Other);

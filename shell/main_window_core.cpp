@@ -181,12 +181,19 @@ bool handleShellMessage(AppContext& ctx, WindowHandle mainWindow, MsgId message,
     }
     case UM_THREAD_STOPFLAG:
       if (BackgroundSlot* s = slotOf(ctx, static_cast<ThreadId>(mp1))) {
-        s->stopFlag = mpToPtr<std::atomic<std::int32_t>>(mp2);
-        *result = 1;
+        // A copy of the thread's shared flag: it stays valid however long the thread lives.
+        if (const auto* flag = mpToPtr<const StopFlag>(mp2); flag && *flag) {
+          s->stopFlag = *flag;
+          *result = 1;
+        }
       }
       return true;
     case UM_THREAD_ENDED:
-      if (BackgroundSlot* s = slotOf(ctx, static_cast<ThreadId>(mp1))) clearSlot(ctx, *s);
+      if (BackgroundSlot* s = slotOf(ctx, static_cast<ThreadId>(mp1))) {
+        // Its last act was this post: the wait is short, and it releases the thread.
+        waitForStopped(*s);
+        clearSlot(ctx, *s);
+      }
       return true;
     case msg::User:
       switch (lowWord(mp1)) {

@@ -14,7 +14,7 @@ inline constexpr std::uint32_t UM_HANDLE = 0x1109;          // mp1 window id, mp
 
 // Background threads telling the main window about themselves.
 inline constexpr std::uint32_t UM_THREAD_STARTED = 0x1125;   // sent; mp1 thread id, mp2 its name (copied)
-inline constexpr std::uint32_t UM_THREAD_STOPFLAG = 0x1126;  // sent; mp1 thread id, mp2 address of its 32-bit stop flag
+inline constexpr std::uint32_t UM_THREAD_STOPFLAG = 0x1126;  // sent; mp1 thread id, mp2 address of its StopFlag (copied)
 inline constexpr std::uint32_t UM_THREAD_ENDED = 0x112C;     // posted; mp1 thread id
 
 // Window ids of the managers in the handle registry; 1007 is the help instance.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -285,11 +286,11 @@ TEST_F(CoreTest, PostsToAFullManagerQueueAreRetriedUntilTaken) {
 
 // A background thread that runs until its stop flag is set.
 struct Worker {
-  std::atomic<std::int32_t> stop{0};
+  StopFlag stop = makeStopFlag();
   ThreadId id = 0;
   void start() {
-    id = startThread([this] {
-      while (stop.load() == 0) std::this_thread::yield();
+    id = startThread([flag = stop] {
+      while (flag->load() == 0) std::this_thread::yield();
     });
   }
 };
@@ -317,7 +318,7 @@ TEST_F(CoreTest, NoToTheThreadQuestionAbandonsTheShutdownAndALaterOneAsksAgain) 
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ctx.shutdownCounter, 0u);
   EXPECT_TRUE(threadRunning(a.id) && threadRunning(b.id));
-  EXPECT_EQ(a.stop.load() + b.stop.load(), 0);
+  EXPECT_EQ(a.stop->load() + b.stop->load(), 0);
   EXPECT_EQ(std::count(events.begin(), events.end(), ShellEvent::ShutdownAbandoned), 1);
 
   boxes.pushAnswer(1);
@@ -326,10 +327,30 @@ TEST_F(CoreTest, NoToTheThreadQuestionAbandonsTheShutdownAndALaterOneAsksAgain) 
   EXPECT_EQ(boxes.count(), 4u) << "asked again about both";
   EXPECT_FALSE(threadRunning(a.id));
   EXPECT_FALSE(threadRunning(b.id));
-  EXPECT_EQ(a.stop.load(), 1);
+  EXPECT_EQ(a.stop->load(), 1);
   for (const auto& s : ctx.background) EXPECT_EQ(s.thread, 0u);
   EXPECT_EQ(seenOf(UM_SYNC).size(), 1u);
   EXPECT_TRUE(pool->report().blocks.empty()) << pool->leakSummary();
+}
+
+// A stopped thread ends without UM_THREAD_ENDED and lets go of its flag; the registry's
+// copy keeps it, so the shutdown that stops the thread writes a live flag.
+TEST_F(CoreTest, TheRegistryKeepsAStopFlagAliveAfterItsThreadLetGoOfIt) {
+  registerManagers({0});
+  std::weak_ptr<std::atomic<std::int32_t>> seenFlag;
+  const ThreadId id = startThread([] {});
+  {
+    StopFlag flag = makeStopFlag();
+    seenFlag = flag;
+    ASSERT_EQ(sendMessage(mainWindow, UM_THREAD_STARTED, id, mpFromPtr("Marking Files as being Backed Up")), 1u);
+    ASSERT_EQ(sendMessage(mainWindow, UM_THREAD_STOPFLAG, id, mpFromPtr(&flag)), 1u);
+  }
+  ASSERT_TRUE(waitThread(id));
+  ASSERT_FALSE(seenFlag.expired()) << "the registry holds its own share";
+  boxes.pushAnswer(1);
+  beginShutdown(0);
+  EXPECT_TRUE(seenFlag.expired()) << "freed with the slot";
+  for (const auto& s : ctx.background) EXPECT_EQ(s.thread, 0u);
 }
 
 TEST_F(CoreTest, ThreadRegistryKeepsFiftyAndFreesNames) {

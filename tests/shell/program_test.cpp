@@ -143,13 +143,13 @@ TEST(Program, TheShutdownStopsABackgroundThreadThatSendsToTheMainWindowAsItEnds)
   HeadlessProgram program(testing::setupIn(dir.path()));
   ASSERT_TRUE(program.startAndWaitRunning());
   const WindowHandle main = program.mainWindow();
-  std::atomic<std::int32_t> stop{0};
   std::atomic<bool> said{false}, registered{false};
   const ThreadId id = startThread([&] {
+    StopFlag stop = makeStopFlag();
     sendMessage(main, UM_THREAD_STARTED, currentThreadId(), mpFromPtr("Marking Files as being Backed Up"));
     sendMessage(main, UM_THREAD_STOPFLAG, currentThreadId(), mpFromPtr(&stop));
     registered = true;
-    while (stop.load() == 0) std::this_thread::yield();
+    while (stop->load() == 0) std::this_thread::yield();
     // A last word to the main window while it waits for this thread to end.
     said = sendMessage(main, msg::User + 0x0777, 0, 0) == 0;
   });
