@@ -1,0 +1,178 @@
+// The Disk Manager on the program's threads: an import from a packet folder answered with
+// command 708, the status texts on the main window, a rebuild from a reader's record, the
+// connect log sent month by month, the unread mark and the connect command's removal.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "news/area_rebuild.h"
+#include "news/disk_messages.h"
+#include "news/soup_import.h"
+#include "news_fixture.h"
+#include "pensiro/main_window_messages.h"
+#include "platform/control.h"
+#include "platform/menu.h"
+#include "platform/message_queue.h"
+#include "shell/shell_fixtures.h"
+#include "shell/testing/headless_program.h"
+
+namespace news {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using shell::Manager;
+using shell::testing::HeadlessProgram;
+using newstest::slurp;
+using newstest::spill;
+
+std::mutex seenMutex;
+std::vector<std::string> statusTexts;
+std::vector<std::uint16_t> removedItems;
+std::atomic<WindowProc> mainProc{nullptr};
+MResult StatusSpy(WindowHandle w, MsgId m, MParam a, MParam b) {
+  if (m == UM_STATUS_TEXT && a) {
+    std::lock_guard lock(seenMutex);
+    statusTexts.emplace_back(mpToPtr<const char>(a));
+  }
+  if (m == msg::User && lowWord(a) == UC_REMOVE_MENU_ITEM) {
+    std::lock_guard lock(seenMutex);
+    removedItems.push_back(lowWord(b));
+  }
+  return mainProc.load()(w, m, a, b);
+}
+
+// A requester and a connect dialog on the test thread.
+struct Seen {
+  std::vector<std::uint16_t> commands;
+  std::vector<MonthSummary> months;
+  std::vector<std::uint16_t> codes;
+};
+Seen* seen = nullptr;
+MResult ListenerProc(WindowHandle w, MsgId m, MParam a, MParam b) {
+  if (m == msg::Command) seen->commands.push_back(lowWord(a));
+  if (m == msg::User) {
+    seen->codes.push_back(lowWord(a));
+    if (lowWord(a) == UC_MONTH_SUMMARY && b) seen->months.push_back(*mpToPtr<const MonthSummary>(b));
+  }
+  return defaultWindowProc(w, m, a, b);
+}
+
+class DiskManager : public newstest::TempDir {
+ protected:
+  void start(bool withLog) {
+    programDir = root / "program";
+    etc = root / "etc";
+    fs::create_directories(programDir);
+    fs::create_directories(etc);
+    shell::testing::installShippedDataFile(programDir);
+    if (withLog)
+      spill(etc / "CONNECT.LOG", "04/01 10:00:00 Gateway: 10.0.0.1\n04/01 10:30:00 Disconnected after 00:01:40\n"
+                                 "05/02 10:00:00 Gateway: 10.0.0.1\n");
+    setenv("SOUPFILES", dir.c_str(), 1);
+    setenv("ETC", etc.c_str(), 1);
+    // The spy is in place before the managers start, so it sees the Disk Manager's creation.
+    shell::testing::HeadlessSetup setup = shell::testing::setupIn(programDir);
+    setup.onRunning = [](shell::AppContext& ctx) { mainProc = subclassWindow(ctx.hwndMain, StatusSpy); };
+    program = std::make_unique<HeadlessProgram>(setup);
+    ASSERT_TRUE(program->startAndWaitRunning());
+    seen = &record;
+    registerClass("news listener", ListenerProc, 0, 1);
+    WindowSpec spec;
+    spec.parent = kObjectRoot;
+    spec.className = "news listener";
+    listener = createWindow(spec);
+  }
+  void TearDown() override {
+    if (listener) destroyWindow(listener);
+    if (program) {
+      program->beginShutdown();
+      EXPECT_EQ(program->finish().code, 0);
+    }
+    seen = nullptr;
+    unsetenv("SOUPFILES");
+    unsetenv("ETC");
+    std::lock_guard lock(seenMutex);
+    statusTexts.clear();
+    removedItems.clear();
+    TempDir::TearDown();
+  }
+  void post(std::uint16_t code, MParam mp2) {
+    postMessage(program->manager(Manager::Disk), msg::User, code, mp2);
+    ASSERT_TRUE(program->settle(Manager::Disk));
+  }
+  std::vector<std::string> statuses() {
+    std::lock_guard lock(seenMutex);
+    return statusTexts;
+  }
+  std::vector<std::uint16_t> removed() {
+    std::lock_guard lock(seenMutex);
+    return removedItems;
+  }
+  fs::path programDir, etc;
+  std::unique_ptr<HeadlessProgram> program;
+  WindowHandle listener = 0;
+  Seen record;
+};
+
+TEST_F(DiskManager, ImportsThePacketAndAnswersWithMessageAreas) {
+  start(true);
+  spill(dir / "areas", "001\talt.test\n../x\tescape\n");
+  spill(dir / "001.MSG", "#! rnews 1\nSubject: hello\n\nbody\n");
+  post(UC_IMPORT_SOUP, listener);
+  EXPECT_EQ(record.commands, (std::vector<std::uint16_t>{cmd::MessageAreas}));
+  EXPECT_EQ(slurp(dir / "alt.test"), "#! rnews 1\nSubject: hello\n\nbody\n");
+  EXPECT_FALSE(fs::exists(dir / "areas"));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Adding new messages to: alt.test",
+                                                  "Area refused, its name is not a plain file name: escape", " "}));
+  // Nothing waiting: still answered.
+  post(UC_IMPORT_SOUP, listener);
+  EXPECT_EQ(record.commands.size(), 2u);
+}
+
+TEST_F(DiskManager, RebuildsFromTheReadersRecord) {
+  start(true);
+  spill(dir / "areas", "001\talt.test\n");
+  spill(dir / "001.MSG", "#! rnews 1\nSubject: one\n\nbody\n#! rnews 2\nSubject: two\n\nbody 2\n");
+  ASSERT_TRUE(importPackets(dir, [](const std::string&) {}).areasDeleted);
+  AreaIndex idx;
+  ASSERT_FALSE(readIndexFile(indexPathOf(dir / "alt.test"), idx));
+  auto* data = new FORUMDATA;  // the Disk Manager deletes it
+  std::strcpy(data->szAreaPath, (dir / "alt.test").c_str());
+  data->cRecords = 1;
+  data->pRecords = new ARTICLEINDEX[1]{idx.records[1]};
+  setSubject(data->pRecords[0], "renamed");
+  post(UC_REBUILD_AREA, mpFromPtr(data));
+  EXPECT_EQ(slurp(dir / "alt.test"), "#! rnews 2\nSubject: renamed\n\nbody 2\n");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"Re-Building: " + (dir / "alt.test").string(), ""}));
+}
+
+TEST_F(DiskManager, SendsTheConnectLogMonthByMonth) {
+  start(true);
+  ASSERT_TRUE(program->settle(Manager::Disk));
+  EXPECT_TRUE(removed().empty());
+  post(UC_CONNECT_LOG, listener);
+  ASSERT_EQ(record.months.size(), 2u);
+  EXPECT_STREQ(record.months[0].szMonth, "April");
+  EXPECT_EQ(record.months[0].exactSeconds, 100u);
+  EXPECT_STREQ(record.months[1].szMonth, "May");
+  EXPECT_EQ(record.months[1].openConnections, 1u);
+  EXPECT_EQ(record.codes, (std::vector<std::uint16_t>{UC_MONTH_SUMMARY, UC_MONTH_SUMMARY}));
+}
+
+TEST_F(DiskManager, NoLogRemovesTheCommandAndAnswersMissing) {
+  start(false);
+  ASSERT_TRUE(program->settle(Manager::Disk));
+  EXPECT_EQ(removed(), (std::vector<std::uint16_t>{cmd::ConnectTime}));
+  post(UC_CONNECT_LOG, listener);
+  EXPECT_EQ(record.codes, (std::vector<std::uint16_t>{UC_LOG_MISSING}));
+  spill(etc / "CONNECT.LOG", "06/01 10:00:00 Disconnected after 00:01:40\n");
+  post(UC_CONNECT_LOG, listener);
+  EXPECT_EQ(record.codes, (std::vector<std::uint16_t>{UC_LOG_MISSING, UC_LOG_EMPTY}));
+}
+
+}  // namespace
+}  // namespace news
