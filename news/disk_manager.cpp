@@ -10,11 +10,11 @@
 #include "news/area_rebuild.h"
 #include "news/connect_log.h"
 #include "news/disk_messages.h"
+#include "news/news_paths.h"
 #include "news/soup_import.h"
 #include "pensiro/main_window_messages.h"
 #include "platform/control.h"
 #include "platform/message_queue.h"
-#include "platform/services/process_paths.h"
 #include "shell/manager_thread.h"
 
 namespace shell {
@@ -34,14 +34,10 @@ void status(const ManagerCommon& c, const std::string& text) {
   sendMessage(c.owner, UM_STATUS_TEXT, mpFromPtr(text.c_str()), 0);
 }
 
-std::filesystem::path connectLogPath() {
-  const std::optional<std::string> etc = scanEnv("ETC");
-  if (!etc || etc->empty()) return {};
-  return std::filesystem::path(*etc) / "CONNECT.LOG";
-}
+std::filesystem::path connectLogPath() { return news::connectLogFile().value_or(std::filesystem::path()); }
 
 void importSoup(const ManagerCommon& c, WindowHandle requester) {
-  if (const std::optional<std::string> soup = scanEnv("SOUPFILES"); soup && !soup->empty())
+  if (const std::optional<std::filesystem::path> soup = news::soupFolder())
     news::importPackets(*soup, [&](const std::string& s) { status(c, s); });
   if (requester) postMessage(requester, msg::Command, cmd::MessageAreas, cmdsrc::Other);
 }

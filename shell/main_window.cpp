@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "news/connect_dialog.h"
 #include "pensiro/calc_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "pensiro/packet_messages.h"
@@ -103,7 +104,10 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
     case cmd::TemporaryFiles: toolDialog(ctx, 0); return;
     case cmd::BackupFiles: toolDialog(ctx, 1); return;
     case cmd::DuplicateFiles: toolDialog(ctx, 2); return;
-    case cmd::ConnectTime: toolDialog(ctx, 3); return;
+    case cmd::ConnectTime:
+      if (!ctx.toolDialogs[3]) ctx.toolDialogs[3] = news::openConnectDialog(ctx);
+      toolDialog(ctx, 3);
+      return;
     case cmd::NewsArticles:
       if (!soupFiles()) postMessage(w, msg::Command, cmd::MessageAreas, cmdsrc::Other);
       else if (const WindowHandle disk = ctx.manager(Manager::Disk)) postMessage(disk, msg::User, UC_IMPORT_SOUP, w);

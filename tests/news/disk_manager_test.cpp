@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "news/area_rebuild.h"
+#include "news/connect_dialog.h"
 #include "news/disk_messages.h"
 #include "news/soup_import.h"
 #include "news_fixture.h"
@@ -16,6 +17,7 @@
 #include "platform/control.h"
 #include "platform/menu.h"
 #include "platform/message_queue.h"
+#include "platform/testing/user_input.h"
 #include "shell/shell_fixtures.h"
 #include "shell/testing/headless_program.h"
 
@@ -90,7 +92,9 @@ class DiskManager : public newstest::TempDir {
     if (listener) destroyWindow(listener);
     if (program) {
       program->beginShutdown();
-      EXPECT_EQ(program->finish().code, 0);
+      const shell::ProgramResult r = program->finish();
+      EXPECT_EQ(r.code, 0);
+      EXPECT_TRUE(r.poolAtEnd.blocks.empty()) << r.poolAtEnd.blocks.size() << " pool blocks left";
     }
     seen = nullptr;
     unsetenv("SOUPFILES");
@@ -172,6 +176,53 @@ TEST_F(DiskManager, NoLogRemovesTheCommandAndAnswersMissing) {
   spill(etc / "CONNECT.LOG", "06/01 10:00:00 Disconnected after 00:01:40\n");
   post(UC_CONNECT_LOG, listener);
   EXPECT_EQ(record.codes, (std::vector<std::uint16_t>{UC_LOG_MISSING, UC_LOG_EMPTY}));
+}
+
+template <class F> auto onMain(HeadlessProgram& p, F f) {
+  decltype(f()) out{};
+  runOnWindowThread(p.mainWindow(), [&]() -> MResult {
+    out = f();
+    return 0;
+  });
+  return out;
+}
+
+// The user opens Internet Connect Time, switches the rounding and closes with OK.
+TEST_F(DiskManager, ConnectTimeDialogShowsMonthsAndKeepsTheOption) {
+  start(true);
+  const WindowHandle d = onMain(*program, [&] { return openConnectDialog(program->context()); });
+  ASSERT_NE(d, 0u);
+  std::vector<std::string> rows;
+  for (int i = 0; i < 2000 && rows.size() < 2; ++i) {
+    program->settle(Manager::Disk);
+    rows = onMain(*program, [&] { return platform::testing::items(d, kConnectList); });
+  }
+  EXPECT_EQ(onMain(*program, [&] { return windowText(d); }), "Analysis of Internet Connect Log ");
+  // 100 s rounds up to 108 s of decimal hours: 1 minute; April's only row.
+  ASSERT_EQ(rows, (std::vector<std::string>{"April         1         0:01              ",
+                                            "May           1         0:00           1  "}));
+  EXPECT_TRUE(onMain(*program, [&] { return platform::testing::isChecked(d, 721); }));
+  rows = onMain(*program, [&] {
+    platform::testing::click(d, 719);
+    return platform::testing::items(d, kConnectList);
+  });
+  EXPECT_EQ(rows[0], "April         1         0:01              ");
+  onMain(*program, [&] {
+    platform::testing::click(d, 720);
+    return 0;
+  });
+  EXPECT_EQ(onMain(*program, [&] { return platform::testing::items(d, kConnectList); })[0],
+            "April         1         0:02              ");
+  onMain(*program, [&] {
+    platform::testing::click(d, kDidOk);
+    platform::testing::processPending();
+    return 0;
+  });
+  EXPECT_FALSE(onMain(*program, [&] { return isWindowVisible(d); }));
+  onMain(*program, [&] { return destroyWindow(d); });
+  std::uint8_t option[2] = {};
+  onMain(*program, [&] { return program->context().profile->queryData("ORVELL", "Internet", option, 2).value_or(0); });
+  EXPECT_EQ(option[0] | option[1] << 8, 720);
 }
 
 }  // namespace
