@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -26,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
+using namespace std::chrono_literals;
 using shell::Manager;
 using shell::testing::HeadlessProgram;
 using newstest::slurp;
@@ -71,6 +73,10 @@ class DiskManager : public newstest::TempDir {
     fs::create_directories(programDir);
     fs::create_directories(etc);
     shell::testing::installShippedDataFile(programDir);
+    std::ofstream(programDir / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << (root / "listings").string() << "\n";
+    setenv("CUPS_SERVER", "127.0.0.1:9", 1);  // no server there: only the PDF queue
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
     if (withLog)
       spill(etc / "CONNECT.LOG", "04/01 10:00:00 Gateway: 10.0.0.1\n04/01 10:30:00 Disconnected after 00:01:40\n"
                                  "05/02 10:00:00 Gateway: 10.0.0.1\n");
@@ -99,6 +105,7 @@ class DiskManager : public newstest::TempDir {
     seen = nullptr;
     unsetenv("SOUPFILES");
     unsetenv("ETC");
+    unsetenv("CUPS_SERVER");
     std::lock_guard lock(seenMutex);
     statusTexts.clear();
     removedItems.clear();
@@ -213,11 +220,35 @@ TEST_F(DiskManager, ConnectTimeDialogShowsMonthsAndKeepsTheOption) {
   });
   EXPECT_EQ(onMain(*program, [&] { return platform::testing::items(d, kConnectList); })[0],
             "April         1         0:02              ");
-  onMain(*program, [&] {
-    platform::testing::click(d, kDidOk);
+  // Print: the printer dialog offers the PDF queue, the only one there is.
+  onMain(*program, [&] { return platform::testing::click(d, kConnectPrint); });
+  WindowHandle printer = 0;
+  for (int i = 0; i < 2000 && !(printer = systemModalWindow()); ++i) program->settle(Manager::Print, 5s);
+  ASSERT_NE(printer, 0u);
+  ASSERT_TRUE(platform::testing::click(printer, 1));
+  fs::path pdf;
+  for (int i = 0; i < 2000 && pdf.empty(); ++i) {
+    program->settle(Manager::Print, 5s);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(root / "listings", ec))
+      if (e.path().extension() == ".pdf") pdf = e.path();
+  }
+  ASSERT_FALSE(pdf.empty());
+  std::string text;
+  if (FILE* f = popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    pclose(f);
+  }
+  for (const char* t : {"Summary of Internet Usage", "Rounded to the Nearest Minute", "April", "0:02", "Open Connections"})
+    EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+  const std::vector<std::string> seenStatus = statuses();
+  EXPECT_NE(std::find(seenStatus.begin(), seenStatus.end(), "Preparing printer listing..."), seenStatus.end());
+  EXPECT_TRUE(onMain(*program, [&] {
+    const bool clicked = platform::testing::click(d, kDidOk);
     platform::testing::processPending();
-    return 0;
-  });
+    return clicked;
+  })) << "modal: " << onMain(*program, [&] { return systemModalWindow(); });
   EXPECT_FALSE(onMain(*program, [&] { return isWindowVisible(d); }));
   onMain(*program, [&] { return destroyWindow(d); });
   std::uint8_t option[2] = {};
