@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "news/connect_dialog.h"
+#include "news/header_review_dialog.h"
 #include "pensiro/calc_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "pensiro/packet_messages.h"
@@ -112,6 +113,7 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
       if (!soupFiles()) postMessage(w, msg::Command, cmd::MessageAreas, cmdsrc::Other);
       else if (const WindowHandle disk = ctx.manager(Manager::Disk)) postMessage(disk, msg::User, UC_IMPORT_SOUP, w);
       return;
+    case cmd::NewsHeaders: news::runHeaderReview(ctx); return;
     case cmd::HelpIndex: help(ctx, hm::HelpIndex); return;
     case cmd::GeneralHelp: help(ctx, hm::DisplayHelp, PANEL_GENERAL); return;
     case cmd::UsingHelp: help(ctx, hm::HelpForHelp); return;

@@ -11,6 +11,7 @@
 
 #include "news/area_rebuild.h"
 #include "news/connect_dialog.h"
+#include "news/header_review_dialog.h"
 #include "news/disk_messages.h"
 #include "news/soup_import.h"
 #include "news_fixture.h"
@@ -73,7 +74,9 @@ class DiskManager : public newstest::TempDir {
     fs::create_directories(programDir);
     fs::create_directories(etc);
     shell::testing::installShippedDataFile(programDir);
-    std::ofstream(programDir / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << (root / "listings").string() << "\n";
+    std::ofstream(programDir / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << (root / "listings").string()
+                                              << "\nNewsrcFile=" << (root / "newsrc").string()
+                                              << "\nRequestFile=" << (root / "requests").string() << "\n";
     setenv("CUPS_SERVER", "127.0.0.1:9", 1);  // no server there: only the PDF queue
     unsetenv("PRINTER");
     unsetenv("LPDEST");
@@ -254,6 +257,42 @@ TEST_F(DiskManager, ConnectTimeDialogShowsMonthsAndKeepsTheOption) {
   std::uint8_t option[2] = {};
   onMain(*program, [&] { return program->context().profile->queryData("ORVELL", "Internet", option, 2).value_or(0); });
   EXPECT_EQ(option[0] | option[1] << 8, 720);
+}
+
+// The header review lists the new headers, advances the newsrc at once, and requests and
+// deletes the lines the user picks.
+TEST_F(DiskManager, HeaderReviewListsRequestsAndDeletes) {
+  fs::create_directories(dir / "titles");
+  spill(dir / "titles" / "areas", "001\tcomp.os.os2.misc\n002\talt.test\n");
+  spill(dir / "titles" / "001.IDX", "xzebra\tann\t1600\nxRE: apple\tbob\t1550\n");
+  spill(dir / "titles" / "002.IDX", "xonly\t3\n");
+  spill(root / "newsrc", "comp.os.os2.misc: 1-1500,1502\nalt.test: 7\nalt.empty:\n");
+  start(true);
+  const WindowHandle d = onMain(*program, [&] {
+    return loadDialog(kDesktop, program->mainWindow(), HeaderReviewProc, reviewDialogTemplate(), &program->context());
+  });
+  ASSERT_NE(d, 0u);
+  using platform::testing::items;
+  EXPECT_EQ(onMain(*program, [&] { return items(d, kReviewList); }),
+            (std::vector<std::string>{"comp.os.os2.misc", "     apple", "     zebra", "alt.test", "     only"}));
+  EXPECT_EQ(slurp(root / "newsrc"), "comp.os.os2.misc: 1-1600\nalt.test: 1-7\nalt.empty:\n");
+  EXPECT_EQ(onMain(*program, [&] { return dialogItemText(d, kReviewText); }), "Select Articles to be Downloaded");
+
+  onMain(*program, [&] {
+    platform::testing::chooseItem(d, kReviewList, 0);  // the group line: removed, not requested
+    platform::testing::toggleItem(d, kReviewList, 2);
+    platform::testing::toggleItem(d, kReviewList, 4);
+    return platform::testing::click(d, kReviewRequest);
+  });
+  EXPECT_EQ(slurp(root / "requests"), "comp.os.os2.misc:    1600       ZEBRA\nalt.test:       3       ONLY\n");
+  EXPECT_EQ(onMain(*program, [&] { return items(d, kReviewList); }),
+            (std::vector<std::string>{"     apple", "alt.test"}));
+  onMain(*program, [&] {
+    platform::testing::chooseItem(d, kReviewList, 1);
+    return platform::testing::click(d, kReviewDelete);
+  });
+  EXPECT_EQ(onMain(*program, [&] { return items(d, kReviewList); }), (std::vector<std::string>{"     apple"}));
+  onMain(*program, [&] { return destroyWindow(d); });
 }
 
 }  // namespace
