@@ -259,6 +259,26 @@ TEST_F(DiskManager, ConnectTimeDialogShowsMonthsAndKeepsTheOption) {
   EXPECT_EQ(option[0] | option[1] << 8, 720);
 }
 
+// The reader's list: the Disk Manager blanks an item's unread mark.
+TEST_F(DiskManager, UnmarksAListItem) {
+  start(true);
+  DialogTemplate t;
+  t.rect = {0, 0, 100, 100};
+  ControlTemplate list;
+  list.id = 10;
+  list.kind = ControlKind::ListBox;
+  list.rect = {0, 0, 100, 100};
+  t.controls = {list};
+  const WindowHandle d = loadDialog(kDesktop, 0, defaultDialogProc, t);
+  ASSERT_NE(d, 0u);
+  insertItem(dialogItem(d, 10), "first");
+  insertItem(dialogItem(d, 10), "*Warp 4");
+  postMessage(program->manager(Manager::Disk), UM_UNMARK_ITEM, dialogItem(d, 10), 1);
+  ASSERT_TRUE(program->settle(Manager::Disk));
+  EXPECT_EQ(platform::testing::items(d, 10), (std::vector<std::string>{"first", " Warp 4"}));
+  destroyWindow(d);
+}
+
 // The header review lists the new headers, advances the newsrc at once, and requests and
 // deletes the lines the user picks.
 TEST_F(DiskManager, HeaderReviewListsRequestsAndDeletes) {
