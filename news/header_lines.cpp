@@ -1,5 +1,6 @@
 #include "news/header_lines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -66,8 +67,9 @@ ArticleDate extractDate(std::string& line) {
   std::size_t first = 6;
   while (first < line.size() && !std::isdigit(static_cast<unsigned char>(line[first]))) ++first;
   if (first < line.size()) {
-    std::vector<char> text(line.begin() + first, line.end());
-    text.push_back('\0');
+    // decodat takes at most 199 characters and writes its standard form back into the buffer.
+    std::vector<char> text(200, '\0');
+    line.copy(text.data(), std::min<std::size_t>(line.size() - first, 199), first);
     d.packed = decodat(text.data(), 1, 2000);
   }
   return d;

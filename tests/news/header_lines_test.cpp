@@ -52,6 +52,11 @@ TEST(HeaderLines, Dates) {
   EXPECT_EQ(noTime, "Date: 3 Jun 1996");
   EXPECT_EQ(d.packed, (1996u << 16) | (6u << 8) | 3u);
 
+  // A short date text gets room for the form decodat writes back.
+  std::string shortText = "Date: ed, rne7s 01";
+  extractDate(shortText);
+  EXPECT_EQ(shortText, "Date: ed, rne7s 01");
+
   std::string junk = "Date: soon";
   d = extractDate(junk);
   EXPECT_EQ(d.packed, 0u);
