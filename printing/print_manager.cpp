@@ -1,6 +1,7 @@
 // The Print Manager (window id 1004): every printed listing. Copied requests answer at once
 // and print from their copy on a second pass; each job asks for the printer, opens the job
 // on the chosen queue, binds its fonts, draws the listing and hands the document over.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -15,6 +16,8 @@
 #include "housekeeping/file_tool_data.h"
 #include "printing/file_list_listing.h"
 #include "printing/listing_drawing.h"
+#include "news/connect_data.h"
+#include "printing/internet_summary.h"
 #include "printing/open_print_job.h"
 #include "printing/print_block.h"
 #include "printing/print_fonts.h"
@@ -140,6 +143,17 @@ void printFiles(PrintManagerBlock& b, housekeeping::FILETOOLDATA& f) {
   setStatusText(b, " ");
 }
 
+void printSummary(PrintManagerBlock& b, const news::CONNECTDATA& d) {
+  const std::vector<news::MonthSummary> months(d.months, d.months + std::min<std::size_t>(d.cMonths, news::kMaxMonths));
+  Listing l;
+  l.draw = [&](PresentationSpace& ps, const FontChoice& c, const std::vector<FontMetrics>& fonts) {
+    bindPrintFonts(ps, fonts, {{1, c.romanBold, true}, {2, c.romanNormal, false}, {3, c.romanBold, true}});
+    printInternetSummary(ps, d.usOption, months, b.pClock->now());
+    releasePrintFonts(ps, {1, 2, 3});
+  };
+  runJob(b, l);
+}
+
 // The text listing's lines and their array belong to the Print Manager once sent.
 void freeTextLines(PrintManagerBlock& b, char** lines) {
   if (!lines) return;
@@ -167,6 +181,10 @@ void runRequest(PrintManagerBlock& b, MParam mp1, MParam mp2) {
     auto* copy = mpToPtr<char>(mp2);
     if (!b.fCloseWaiting) printTables(b, copy);
     shell::poolFree(ctx, copy, keyListSize(copy));
+  } else if (code == PRINT_INTERNET_SUMMARY) {
+    auto* copy = mpToPtr<news::CONNECTDATA>(mp2);
+    if (!b.fCloseWaiting) printSummary(b, *copy);
+    shell::poolFree(ctx, copy, sizeof(news::CONNECTDATA));
   } else if (code == PRINT_TEXT_LINES) {
     auto** lines = mpToPtr<char*>(mp2);
     if (!b.fCloseWaiting) printText(b, lines, highWord(mp1) != 0);
@@ -231,6 +249,19 @@ void handleRequest(PrintManagerBlock& b, WindowHandle window, MParam mp1, MParam
         std::memcpy(copy, src, n);
         if (!shell::postUntilTaken(window, msg::User, makeParam(code, 1), mpFromPtr(copy)))
           shell::poolFree(ctx, copy, n);
+      } else if (phase == 1 && mp2) {
+        jobRequest(b, window, mp1, mp2);
+      }
+      return;
+    }
+    case PRINT_INTERNET_SUMMARY: {  // the connect time dialog's record, copied whole
+      if (phase == 0) {
+        const auto* src = mpToPtr<const news::CONNECTDATA>(mp2);
+        void* block = src ? shell::poolAllocate(ctx, sizeof(news::CONNECTDATA)) : nullptr;
+        if (!block) return;
+        std::memcpy(block, src, sizeof(news::CONNECTDATA));
+        if (!shell::postUntilTaken(window, msg::User, makeParam(code, 1), mpFromPtr(block)))
+          shell::poolFree(ctx, block, sizeof(news::CONNECTDATA));
       } else if (phase == 1 && mp2) {
         jobRequest(b, window, mp1, mp2);
       }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "housekeeping/dialog/file_tool_dialog.h"
+#include "news/connect_dialog.h"
+#include "news/header_review_dialog.h"
 #include "pensiro/calc_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "pensiro/packet_messages.h"
@@ -119,11 +121,15 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
     case cmd::TemporaryFiles: fileToolDialog(ctx, w, 0); return;
     case cmd::BackupFiles: fileToolDialog(ctx, w, 1); return;
     case cmd::DuplicateFiles: fileToolDialog(ctx, w, 2); return;
-    case cmd::ConnectTime: toolDialog(ctx, 3); return;
+    case cmd::ConnectTime:
+      if (!ctx.toolDialogs[3]) ctx.toolDialogs[3] = news::openConnectDialog(ctx);
+      toolDialog(ctx, 3);
+      return;
     case cmd::NewsArticles:
       if (!soupFiles()) postMessage(w, msg::Command, cmd::MessageAreas, cmdsrc::Other);
       else if (const WindowHandle disk = ctx.manager(Manager::Disk)) postMessage(disk, msg::User, UC_IMPORT_SOUP, w);
       return;
+    case cmd::NewsHeaders: news::runHeaderReview(ctx); return;
     case cmd::HelpIndex: help(ctx, hm::HelpIndex); return;
     case cmd::GeneralHelp: help(ctx, hm::DisplayHelp, PANEL_GENERAL); return;
     case cmd::UsingHelp: help(ctx, hm::HelpForHelp); return;

@@ -1,6 +1,5 @@
-// The Valuation and Disk Managers: their threads, windows and the protocol. The Valuation
-// Manager serves nothing else; the news requests join the Disk Manager. The Print Manager
-// lives in printing/.
+// The Valuation Manager: its thread, window and the protocol, which is all it serves. The
+// Print Manager lives in printing/, the Disk Manager in news/.
 #include "platform/message_queue.h"
 #include "shell/manager_thread.h"
 
@@ -39,9 +38,6 @@ MResult protocolManagerProc(WindowHandle window, MsgId msg, MParam mp1, MParam m
 
 MResult ValuationManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
   return protocolManagerProc(w, m, mp1, mp2, ID_VALUATION_MANAGER);
-}
-MResult DiskManagerProc(WindowHandle w, MsgId m, MParam mp1, MParam mp2) {
-  return protocolManagerProc(w, m, mp1, mp2, ID_DISK_MANAGER);
 }
 
 }  // namespace shell

@@ -1,0 +1,34 @@
+// The rules an imported article's header lines are read and rewritten by.
+#pragma once
+#include <cstdint>
+#include <istream>
+#include <string>
+
+namespace news {
+
+inline constexpr std::size_t kLineMax = 255;  // longer lines are split into pieces
+
+// The next piece of at most 255 characters, without its line end; false at the end.
+// A NUL byte reads as a blank, since the lines are texts.
+bool readLinePiece(std::istream& in, std::string& line, std::size_t max = kLineMax);
+
+// Trailing line ends and blanks removed.
+void trimLine(std::string& line);
+
+// "From: Ann Lee <ann@x>" -> "Ann Lee " (line becomes "From: Ann Lee ");
+// "From: ann@x (Ann Lee)" -> "Ann Lee" (line becomes "From: ann@x (Ann Lee").
+std::string extractSender(std::string& line);
+
+// "Subject: Re: Warp 4" -> "Warp 4"; the line is read up to 88 characters.
+std::string extractSubject(const std::string& line);
+
+struct ArticleDate {
+  std::uint32_t packed = 0;  // PackedDate from decodat, 0 when none
+  std::string time;          // "12:55", or empty
+};
+
+// "Date: Wed, 31 May 1995 12:55:01 -0400" -> 31 May 1995 and "12:55"; the line becomes
+// "Date: Wed, 31 May 1995 " (with its blank).
+ArticleDate extractDate(std::string& line);
+
+}  // namespace news

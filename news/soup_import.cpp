@@ -1,0 +1,171 @@
+#include "news/soup_import.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "news/area_names.h"
+#include "news/area_rebuild.h"
+#include "news/header_lines.h"
+#include "news/message_lines.h"
+
+namespace news {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// The fields of an "areas" line: ends at a tab, a blank or the end.
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size() && out.size() < 3) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+struct OpenArticle {
+  ARTICLEINDEX record;
+  bool hasSender = false, hasSubject = false, hasDate = false;
+};
+
+}  // namespace
+
+std::error_code importArea(std::istream& messages, char form, const fs::path& areaFile,
+                           const fs::path& indexFile, AreaImport& result) {
+  AreaIndex old;
+  std::error_code ec;
+  bool indexExists = fs::exists(indexFile, ec);
+  if ((indexExists && !fs::is_regular_file(indexFile, ec)) || (fs::exists(areaFile, ec) && !fs::is_regular_file(areaFile, ec)))
+    return std::make_error_code(std::errc::is_a_directory);
+  if (indexExists) {
+    if (std::error_code rc = readIndexFile(indexFile, old)) return rc;
+  }
+  std::uint64_t position = fs::exists(areaFile, ec) ? fs::file_size(areaFile, ec) : 0;
+  if (ec) return ec;
+  std::ofstream area(areaFile, std::ios::binary | std::ios::app);
+  if (!area) return std::make_error_code(std::errc::permission_denied);
+  std::fstream index(indexFile, std::ios::binary | std::ios::in | std::ios::out | (indexExists ? std::ios::openmode{} : std::ios::trunc));
+  if (!index) return std::make_error_code(std::errc::permission_denied);
+  // New records overwrite the old longest-subject length.
+  index.seekp(static_cast<std::streamoff>(old.records.size() * kIndexRecordSize));
+
+  std::uint32_t longest = old.longestSubject;
+  std::uint32_t lineCount = 0;
+  bool header = false;
+  std::optional<OpenArticle> open;
+  auto closeArticle = [&] {
+    if (!open) return;
+    open->record.ulLastLine = lineCount - 1;
+    unsigned char bytes[kIndexRecordSize];
+    encodeRecord(open->record, bytes);
+    index.write(reinterpret_cast<const char*>(bytes), kIndexRecordSize);
+    open.reset();
+  };
+
+  MessageLines source(messages, form);
+  std::string line;
+  while (source.next(line)) {
+    trimLine(line);
+    if (startsWith(line, "#!")) {
+      closeArticle();
+      open.emplace();
+      open->record.ulFirstLine = lineCount;
+      open->record.ulOffset = static_cast<std::uint32_t>(position);
+      ++result.articles;
+    }
+    if (open) {
+      if (startsWith(line, "From:") && !open->hasSender) {
+        setSender(open->record, extractSender(line));
+        open->hasSender = true;
+      } else if (startsWith(line, "Subject:") && !open->hasSubject) {
+        std::string subject = extractSubject(line);
+        setSubject(open->record, subject);
+        open->record.fRead = 0;
+        open->hasSubject = true;
+        std::uint32_t len = static_cast<std::uint32_t>(std::strlen(open->record.szSubject));
+        if (len > longest) longest = len;
+      } else if (startsWith(line, "Date:") && !open->hasDate) {
+        ArticleDate d = extractDate(line);
+        open->record.ulDate = d.packed;
+        setTime(open->record, d.time);
+        open->hasDate = true;
+      }
+    }
+    if (line.empty() || line[0] == ' ' || line[0] == '\t') header = false;
+    else if (startsWith(line, "#!")) header = true;
+    bool keep = !header || startsWith(line, "#!") || startsWith(line, "From:") ||
+                startsWith(line, "Subject:") || startsWith(line, "Date:");
+    if (!keep) continue;
+    area << line << '\n';
+    position += line.size() + 1;
+    ++lineCount;
+  }
+  closeArticle();
+  unsigned char len[4];
+  for (int i = 0; i < 4; ++i) len[i] = static_cast<unsigned char>(longest >> (8 * i));
+  index.write(reinterpret_cast<const char*>(len), 4);
+  result.lines = lineCount;
+  area.flush();
+  index.flush();
+  if (!area || !index) return std::make_error_code(std::errc::io_error);
+  return {};
+}
+
+ImportSummary importPackets(const fs::path& soupDir, const StatusFn& status) {
+  ImportSummary summary;
+  const fs::path areasFile = soupDir / "areas";
+  std::error_code ec;
+  if (!fs::is_regular_file(areasFile, ec)) return summary;
+  std::ifstream areas(areasFile, std::ios::binary);
+  if (!areas) return summary;
+  fs::create_directory(soupDir / "headers", ec);
+
+  std::string line;
+  while (readLinePiece(areas, line)) {
+    trimLine(line);
+    std::vector<std::string> f = fields(line);
+    if (f.empty()) continue;
+    const std::string& prefix = f[0];
+    const std::string name = f.size() > 1 ? f[1] : std::string();
+    if (!isSafeAreaName(prefix) || !isSafeAreaName(name)) {
+      ++summary.refused;
+      status("Area refused, its name is not a plain file name: " + printableName(name.empty() ? prefix : name));
+      continue;
+    }
+    const fs::path messageFile = soupDir / (prefix + ".MSG");
+    std::ifstream messages;
+    if (fs::is_regular_file(messageFile, ec)) messages.open(messageFile, std::ios::binary);
+    if (!messages.is_open()) {
+      ++summary.skipped;
+      continue;
+    }
+    status("Adding new messages to: " + name);
+    recoverArea(soupDir / name);
+    AreaImport result;
+    char form = f.size() > 2 ? f[2][0] : 'u';
+    if (importArea(messages, form, soupDir / name, soupDir / "headers" / name, result)) {
+      ++summary.failed;
+      status("Could not add the messages to: " + name);
+      continue;
+    }
+    messages.close();
+    fs::remove(messageFile, ec);
+    ++summary.imported;
+  }
+  status(" ");
+  areas.close();
+  if (summary.failed == 0) summary.areasDeleted = fs::remove(areasFile, ec);
+  return summary;
+}
+
+}  // namespace news
