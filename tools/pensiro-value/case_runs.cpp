@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "case_output.h"
+#include "cv_start_values.h"
 #include "choice_lists.h"
 #include "csv.h"
 #include "regular_file.h"
@@ -67,7 +68,12 @@ int runOne(orv::valuation::RateSource &rates, const CaseOptions &options, const 
   return tc.errors().empty() ? 0 : 1;
 }
 
-int runBatch(orv::valuation::RateSource &rates, const CaseOptions &options, const std::string &path, bool json) {
+int runBatch(orv::valuation::RateSource &rates, const CaseOptions &caseOptions, const std::string &path, bool json) {
+  // Every row opens the same start record: make it once.
+  const CvDialogData start =
+      orv::valuation::cvStartValues(caseOptions.mode, caseOptions.today, caseOptions.dayFirst, caseOptions.national);
+  CaseOptions options = caseOptions;
+  options.start = &start;
   // Row after row opens a case of much the same size: keep the freed arrays in the heap
   // instead of handing them back to the system and faulting them in again for the next row.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);

@@ -38,8 +38,12 @@ std::string ToolCase::unknownSetting(const std::string &name) {
 
 ToolCase::ToolCase(RateSource &rates, const CaseOptions &options)
     : options_(options), session_(*this, rates, options.national) {
-  const CvDialogData d = cvStartValues(options.mode, options.today, options.dayFirst, options.national);
-  session_.open(d, 1);
+  if (options.start) {
+    session_.open(*options.start, 1);
+  } else {
+    const CvDialogData d = cvStartValues(options.mode, options.today, options.dayFirst, options.national);
+    session_.open(d, 1);
+  }
   opening_ = false;
   followSelections();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc_session.h"
+#include "pensiro/calc_messages.h"
 #include "setting_table.h"
 
 namespace pensiro_value {
@@ -15,6 +16,9 @@ struct CaseOptions {
   orv::valuation::NationalSettings national;
   orv::valuation::PackedDate today = 0;
   std::string sourceProblem;  // why no table can be read, if so
+  // The dialog's record as the mode opens, made once for many cases (a batch); null: each
+  // case makes its own from the fields above.
+  const CvDialogData *start = nullptr;
 };
 
 struct EntryError {
