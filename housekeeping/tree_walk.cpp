@@ -22,7 +22,7 @@ struct Walker {
   ResultSet& set;
   const std::vector<std::string>& otherMounts;
   dev_t device;
-  std::size_t rootLength;  // the skip looks below the root, so a chosen folder is searched wherever it lies
+  std::size_t rootLength;  // the rules look below the root, so a chosen folder is searched wherever it lies
   WalkStats stats;
 
   bool isOtherMount(const std::string& path) const {
@@ -32,7 +32,8 @@ struct Walker {
   bool selects(const std::string& dir, const char* name, const struct stat& st) {
     switch (kind) {
       case SEARCH_TEMP:
-        return isTemporaryFile(dir, name, static_cast<std::uint64_t>(st.st_size));
+        // Below the root too: a chosen folder that lies under a "tmp" folder is a drive of its own.
+        return isTemporaryFile(std::string_view(dir).substr(rootLength - 1), name, static_cast<std::uint64_t>(st.st_size));
       case SEARCH_BACKUP:
         return needsBackupSelection(name, platform::isArchived(dir + name, st));
       case SEARCH_DUPLICATES:

@@ -40,6 +40,21 @@ TEST(DesktopSkip, FoldersOfTheDesktopAndBelowAreNeverWalked) {
 }
 
 // Every rule's examples as one table, run through the walk of one real tree.
+// A chosen folder is a drive of its own: a "tmp" folder above it does not make every file
+// in it temporary, one below it does.
+TEST(SearchRules, TheTmpRuleLooksBelowTheWalkedRoot) {
+  testing::TempTree t;
+  t.file("tmp/chosen/report.txt", 3);
+  t.file("tmp/chosen/tmp/x.c", 3);
+  platform::Mutex m;
+  ResultSet temp(m);
+  const std::string root = t.rootDir() + "tmp/chosen/";
+  ASSERT_TRUE(walkDrive(root, SEARCH_TEMP, temp));
+  std::set<std::string> found;
+  for (const FOUNDFILE* f : temp.entries()) found.insert(std::string(f->pszDir) + f->szName);
+  EXPECT_EQ(found, (std::set<std::string>{root + "tmp/x.c"}));
+}
+
 TEST(SearchRules, ATreeWalkedForEachKindFindsWhatTheRulesSay) {
   testing::TempTree t;
   struct Case {
