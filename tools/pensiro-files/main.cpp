@@ -90,7 +90,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   CLI::App* mark = app.add_subcommand("mark", "mark files as backed up");
   mark->add_option("FILE", files, "files to mark")->required();
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);  // prints the help or the error
+    return rc == 0 ? 0 : 2;      // bad input is exit 2, whatever the parser's own code
+  }
   if (mark->parsed()) {
     int failed = 0;
     for (const std::string& f : files)
