@@ -59,6 +59,12 @@ expect 0 "$TOOL" duplicates --root "$R" --root "$R2" --json
 jq -e 'all(.[]; has("path") and has("size") and has("modified") and (.same_content | type == "boolean"))' \
   "$T/out" >/dev/null || fail "duplicate fields: $(head -c 400 "$T/out")"
 
+# Several walkers on each drive list the same, in the same order.
+cp "$T/out" "$T/one.json"
+expect 0 "$TOOL" duplicates --root "$R" --root "$R2" --json --threads 4
+cmp -s "$T/out" "$T/one.json" || fail "--threads 4 lists otherwise: $(diff "$T/one.json" "$T/out" | head -5)"
+expect 2 "$TOOL" duplicates --root "$R" --threads 0
+
 # Backup: every visible file but the swap file needs it until marked, and again once written.
 expect 0 "$TOOL" backup --root "$R" --json
 before=$(jq length "$T/out")
