@@ -41,7 +41,8 @@ std::vector<platform::MountEntry> currentMounts() {
 }
 
 void startSearches(FILETOOLDATA& d, const std::vector<std::string>& roots,
-                   std::function<void(platform::ThreadId)> done, const std::vector<platform::MountEntry>& mounts) {
+                   std::function<void(platform::ThreadId)> done, const std::vector<platform::MountEntry>& mounts,
+                   int walkThreads) {
   ResultSet* set = d.results.get();
   const SearchKind kind = d.kind;
   for (const std::string& root : roots) {
@@ -53,8 +54,8 @@ void startSearches(FILETOOLDATA& d, const std::vector<std::string>& roots,
       }
     if (slot < 0) break;
     std::vector<std::string> others = mountPointsBelow(root, mounts);
-    const platform::ThreadId id = platform::startThread([set, kind, root, others, done] {
-      walkDrive(root, kind, *set, others);
+    const platform::ThreadId id = platform::startThread([set, kind, root, others, done, walkThreads] {
+      walkDrive(root, kind, *set, others, nullptr, walkThreads);
       if (!set->cancelled()) done(platform::currentThreadId());
     });
     if (!id) continue;

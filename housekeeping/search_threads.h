@@ -24,9 +24,10 @@ std::vector<std::string> splitFolders(const std::string& text);
 
 // Starts one thread per root and enters it in the table (at most kMaxSearchThreads).
 // done(thread) runs on the search thread after its walk, only when not cancelled.
+// walkThreads > 1: that many walkers share each root (started by its search thread).
 void startSearches(FILETOOLDATA& d, const std::vector<std::string>& roots,
                    std::function<void(platform::ThreadId)> done,
-                   const std::vector<platform::MountEntry>& mounts);
+                   const std::vector<platform::MountEntry>& mounts, int walkThreads = 1);
 std::vector<platform::MountEntry> currentMounts();
 
 // What a sort thread does after sorting: ByNameAndSize ends as UC_DUPSORT_DONE; a

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "housekeeping/search_rules.h"
 #include "platform/services/archive_mark.h"
@@ -17,6 +21,68 @@ namespace housekeeping {
 
 namespace {
 
+struct Folder {
+  int fd;  // open, owned by whoever holds the job
+  std::string dir;
+  const char* dirString;
+};
+
+// The folders handed from a busy walker to an idle one. A walker offers a subfolder only
+// while another waits for work, so few handles are ever queued; it walks the rest itself.
+class FolderQueue {
+ public:
+  explicit FolderQueue(int workers) : workers_(workers) {}
+  FolderQueue(const FolderQueue&) = delete;
+  FolderQueue& operator=(const FolderQueue&) = delete;
+  ~FolderQueue() {
+    for (const Folder& f : jobs_) close(f.fd);
+  }
+
+  // True when the folder was taken (another walker will walk it).
+  bool offer(Folder& f) {
+    if (waiting_.load(std::memory_order_relaxed) == 0) return false;
+    {
+      std::lock_guard lock(mutex_);
+      if (finished_ || jobs_.size() >= static_cast<std::size_t>(waiting_.load())) return false;
+      jobs_.push_back(std::move(f));
+    }
+    ready_.notify_one();
+    return true;
+  }
+
+  // The next folder to walk; false once every walker is idle with nothing queued, or when
+  // cancelled (the queued handles are then closed with the queue).
+  bool take(Folder& out, const ResultSet& set) {
+    std::unique_lock lock(mutex_);
+    ++waiting_;
+    while (!finished_ && jobs_.empty()) {
+      if (waiting_.load() == workers_ || set.cancelled()) {
+        finished_ = true;
+        ready_.notify_all();
+        break;
+      }
+      ready_.wait(lock);
+    }
+    --waiting_;
+    if (finished_ || set.cancelled()) {
+      finished_ = true;
+      ready_.notify_all();
+      return false;
+    }
+    out = std::move(jobs_.front());
+    jobs_.pop_front();
+    return true;
+  }
+
+ private:
+  const int workers_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Folder> jobs_;
+  std::atomic<int> waiting_{0};  // read without the lock as a hint, changed under it
+  bool finished_ = false;
+};
+
 struct Walker {
   SearchKind kind;
   ResultSet& set;
@@ -24,6 +90,7 @@ struct Walker {
   dev_t device;
   std::size_t rootLength;  // the rules look below the root, so a chosen folder is searched wherever it lies
   WalkStats stats;
+  FolderQueue* queue = nullptr;  // set when several walkers share the drive
 
   bool isOtherMount(const std::string& path) const {
     return std::find(otherMounts.begin(), otherMounts.end(), path) != otherMounts.end();
@@ -73,10 +140,12 @@ struct Walker {
           const int child = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
           if (child >= 0) {
             const char* s = set.addDirectory(path);
-            if (s)
-              walk(child, path, s);
-            else
+            if (!s) {
               close(child);
+            } else {
+              Folder f{child, std::move(path), s};
+              if (!queue || !queue->offer(f)) walk(f.fd, f.dir, f.dirString);
+            }
           }
         }
       } else if (S_ISREG(st.st_mode) && st.st_dev == device) {
@@ -113,7 +182,7 @@ std::vector<std::string> mountPointsBelow(const std::string& root, const std::ve
 }
 
 bool walkDrive(const std::string& root, SearchKind kind, ResultSet& set, const std::vector<std::string>& otherMounts,
-               WalkStats* stats) {
+               WalkStats* stats, int threads) {
   std::string dir = root;
   if (dir.empty() || dir.back() != '/') dir += '/';
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -128,9 +197,31 @@ bool walkDrive(const std::string& root, SearchKind kind, ResultSet& set, const s
     close(fd);
     return false;
   }
-  Walker w{kind, set, otherMounts, st.st_dev, dir.size(), {}};
-  w.walk(fd, dir, s);
-  if (stats) *stats = w.stats;
+  if (threads <= 1) {
+    Walker w{kind, set, otherMounts, st.st_dev, dir.size(), {}, nullptr};
+    w.walk(fd, dir, s);
+    if (stats) *stats = w.stats;
+    return true;
+  }
+  // Several walkers: the first starts at the root, the others wait for folders it hands
+  // over. Each adds to the shared set; the sorts' total order makes the result the same.
+  FolderQueue queue(threads);
+  std::vector<Walker> walkers(threads, Walker{kind, set, otherMounts, st.st_dev, dir.size(), {}, &queue});
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i)
+    pool.emplace_back([&queue, &set, &w = walkers[i]] {
+      for (Folder f; queue.take(f, set);) w.walk(f.fd, f.dir, f.dirString);
+    });
+  walkers[0].walk(fd, dir, s);
+  for (Folder f; queue.take(f, set);) walkers[0].walk(f.fd, f.dir, f.dirString);
+  for (std::thread& t : pool) t.join();
+  if (stats) {
+    *stats = {};
+    for (const Walker& w : walkers) {
+      stats->folders += w.stats.folders;
+      stats->files += w.stats.files;
+    }
+  }
   return true;
 }
 

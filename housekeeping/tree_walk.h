@@ -20,9 +20,11 @@ struct WalkStats {
 };
 
 // root: an absolute folder. Selected files go into the set. Stops early once its cancel
-// flag is set. False when the root cannot be opened (nothing found then).
+// flag is set. False when the root cannot be opened (nothing found then). With threads > 1
+// that many walkers share the drive; the records come in another order, but after any of
+// the sorts they stand exactly as after a walk on one thread.
 bool walkDrive(const std::string& root, SearchKind kind, ResultSet& set,
-               const std::vector<std::string>& otherMounts = {}, WalkStats* stats = nullptr);
+               const std::vector<std::string>& otherMounts = {}, WalkStats* stats = nullptr, int threads = 1);
 
 // The mount points strictly below root (ending in "/"), from a mount table.
 std::vector<std::string> mountPointsBelow(const std::string& root, const std::vector<platform::MountEntry>& mounts);

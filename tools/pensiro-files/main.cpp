@@ -18,7 +18,7 @@ using namespace housekeeping;
 
 namespace {
 
-int runSearch(SearchKind kind, const std::vector<std::string>& rootArgs, bool json) {
+int runSearch(SearchKind kind, const std::vector<std::string>& rootArgs, bool json, int threads) {
   std::vector<std::string> roots;
   if (rootArgs.empty()) {
     roots = searchRoots(nullptr);
@@ -36,7 +36,7 @@ int runSearch(SearchKind kind, const std::vector<std::string>& rootArgs, bool js
   FILETOOLDATA data;
   data.kind = kind;
   data.results = std::make_unique<ResultSet>(poolMutex);
-  startSearches(data, roots, [](platform::ThreadId) {}, currentMounts());
+  startSearches(data, roots, [](platform::ThreadId) {}, currentMounts(), threads);
   for (platform::ThreadId& t : data.searchThreads) {
     if (t) platform::waitThread(t);
     t = 0;
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   std::vector<std::string> roots;
   bool json = false;
+  int threads = 1;
   SearchKind kind = SEARCH_TEMP;
   for (auto [name, k, help] : {std::tuple{"temp", SEARCH_TEMP, "possible temporary files"},
                                std::tuple{"backup", SEARCH_BACKUP, "files needing backup"},
@@ -85,12 +86,18 @@ int main(int argc, char** argv) {
     CLI::App* sub = app.add_subcommand(name, help);
     sub->add_option("--root", roots, "a folder walked as its own drive (default: the local disks)");
     sub->add_flag("--json", json, "an array of objects");
+    sub->add_option("--threads", threads, "walkers sharing each drive (default 1)")->check(CLI::Range(1, 64));
     sub->callback([&kind, k = k] { kind = k; });
   }
   std::vector<std::string> files;
   CLI::App* mark = app.add_subcommand("mark", "mark files as backed up");
   mark->add_option("FILE", files, "files to mark")->required();
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int rc = app.exit(e);  // prints the help or the error
+    return rc == 0 ? 0 : 2;      // bad input is exit 2, whatever the parser's own code
+  }
   if (mark->parsed()) {
     int failed = 0;
     for (const std::string& f : files)
@@ -100,5 +107,5 @@ int main(int argc, char** argv) {
       }
     return failed;
   }
-  return runSearch(kind, roots, json);
+  return runSearch(kind, roots, json, threads);
 }
