@@ -135,6 +135,31 @@ TEST_F(ForumReader, QuitKeepsTheForumAsItWas) {
   EXPECT_EQ(buildForumList(dir)[0].display, "* comp.test");
 }
 
+// Title order ignores case; a thread starts at every subject that differs in any character.
+TEST(TopicOrder, ThreadDateSortTellsCaseApart) {
+  auto record = [](const char* subject, std::uint32_t date) {
+    ARTICLEINDEX r;
+    setSubject(r, subject);
+    r.ulDate = date;
+    return r;
+  };
+  std::vector<ARTICLEINDEX> records = {record("Warp", 5), record("WARP", 1), record("Apple", 3)};
+  auto order = [&] {
+    std::vector<std::string> out;
+    for (const ARTICLEINDEX& r : records) out.push_back(r.szSubject);
+    return out;
+  };
+  sortTopics(records, kTitleSort, kFileSort);
+  EXPECT_EQ(order(), (std::vector<std::string>{"Apple", "WARP", "Warp"}));
+  sortTopics(records, kThreadDateSort, kTitleSort);
+  EXPECT_EQ(order(), (std::vector<std::string>{"WARP", "Apple", "Warp"}));
+  EXPECT_EQ(records[2].ulThreadDate, 5u);
+  ARTICLEINDEX undated = record("ab", 0);  // no date: six blanks
+  setTime(undated, "9:05");
+  setSender(undated, "ann");
+  EXPECT_EQ(topicLine(undated, 4), "* ab   " + std::string(6, ' ') + "  9:05   ann");
+}
+
 TEST_F(ForumReader, SearchFindsEachArticleOnceRegardlessOfCase) {
   AreaIndex idx;
   ASSERT_FALSE(readIndexFile(dir / "headers" / "comp.test", idx));
