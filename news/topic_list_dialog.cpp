@@ -210,7 +210,12 @@ MResult TopicListProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
       if (s && lowWord(mp1) == kTopicList && highWord(mp1) == notify::Enter && s->area) read(*s);
       return 0;
     case msg::User:
-      if (s && lowWord(mp1) == UC_ARTICLE_DELETED) articleDeleted(*s, static_cast<std::uint32_t>(mp2));
+      if (lowWord(mp1) == PENSIRO_ENTRY_HELP && s && s->ctx) {  // the entry dialogs' Help: the main window shows it
+        postMessage(s->ctx->hwndMain, msg::User, mp1, mp2);
+        return 0;
+      }
+      if (lowWord(mp1) != UC_ARTICLE_DELETED) break;
+      if (s) articleDeleted(*s, static_cast<std::uint32_t>(mp2));
       return 0;
     case msg::Command: {
       if (!s) break;
