@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "dialogs/box_driver.h"
 #include "news/article_reader_dialog.h"
 #include "news/forum_select_dialog.h"
 #include "news/soup_import.h"
@@ -13,6 +14,7 @@
 #include "news/topic_search.h"
 #include "news_fixture.h"
 #include "platform/control.h"
+#include "platform/message_queue.h"
 #include "platform/testing/user_input.h"
 #include "shell/shell_fixtures.h"
 #include "shell/testing/headless_program.h"
@@ -123,6 +125,28 @@ TEST_F(ForumReader, TopicListSortsAndDeletesThroughTheRebuild) {
   ASSERT_FALSE(readIndexFile(dir / "headers" / "comp.test", idx));
   ASSERT_EQ(idx.records.size(), 1u);
   EXPECT_STREQ(idx.records[0].szSubject, "warp speed");
+}
+
+// Rename asks once, starting from the first article's subject, and renames every selected one.
+TEST_F(ForumReader, RenameGivesEverySelectedArticleTheNewSubject) {
+  const WindowHandle d = openTopics();
+  std::string shown;
+  onMain([&] {
+    platform::testing::chooseItem(d, kTopicList, 0);
+    platform::testing::toggleItem(d, kTopicList, 1);
+    boxtest::BoxDriver driver;
+    return driver.run(
+        [&](WindowHandle entry) {
+          shown = windowText(focusWindow());
+          setWindowText(focusWindow(), "Warp drive");
+          click(entry, 1);
+        },
+        [&] { return sendMessage(d, msg::Command, kTopicRename, cmdsrc::PushButton); });
+  });
+  EXPECT_EQ(shown, "warp speed");
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"Warp drive", "Warp drive", "Warp speed"}));
+  onMain([&] { return click(d, kTopicQuit); });
+  onMain([&] { return destroyWindow(d); });
 }
 
 TEST_F(ForumReader, QuitKeepsTheForumAsItWas) {
