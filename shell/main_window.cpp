@@ -4,6 +4,7 @@
 
 #include "housekeeping/dialog/file_tool_dialog.h"
 #include "news/connect_dialog.h"
+#include "news/forum_select_dialog.h"
 #include "news/header_review_dialog.h"
 #include "pensiro/calc_messages.h"
 #include "pensiro/main_window_messages.h"
@@ -129,6 +130,7 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
       if (!soupFiles()) postMessage(w, msg::Command, cmd::MessageAreas, cmdsrc::Other);
       else if (const WindowHandle disk = ctx.manager(Manager::Disk)) postMessage(disk, msg::User, UC_IMPORT_SOUP, w);
       return;
+    case cmd::MessageAreas: news::forumCommand(ctx, w); return;
     case cmd::NewsHeaders: news::runHeaderReview(ctx); return;
     case cmd::HelpIndex: help(ctx, hm::HelpIndex); return;
     case cmd::GeneralHelp: help(ctx, hm::DisplayHelp, PANEL_GENERAL); return;

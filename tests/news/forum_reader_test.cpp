@@ -1,0 +1,227 @@
+// The forum reader as the user drives it: the forum selection, the topic list over a real
+// imported area (sort, search, delete, close with the Disk Manager's rebuild) and the reader.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "dialogs/box_driver.h"
+#include "news/article_reader_dialog.h"
+#include "news/forum_select_dialog.h"
+#include "news/soup_import.h"
+#include "news/topic_list_dialog.h"
+#include "news/topic_search.h"
+#include "news_fixture.h"
+#include "platform/control.h"
+#include "platform/message_queue.h"
+#include "platform/testing/user_input.h"
+#include "shell/shell_fixtures.h"
+#include "shell/testing/headless_program.h"
+
+namespace news {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using platform::testing::click;
+using platform::testing::items;
+using shell::testing::HeadlessProgram;
+using newstest::spill;
+
+const char* const kPacket =
+    "#! rnews 1\nSubject: warp speed\nFrom: bob@x.org\nDate: 3 Mar 1996 10:00:00\n\nWARP is here\n"
+    "#! rnews 1\nSubject: Apple\nFrom: ann@x.org\nDate: 1 Mar 1996 09:00:00\n\nfirst\n"
+    "#! rnews 1\nSubject: Warp speed\nFrom: cy@x.org\nDate: 2 Mar 1996 08:00:00\n\nsaid Warp twice warp\n";
+
+class ForumReader : public newstest::TempDir {
+ protected:
+  void SetUp() override {
+    TempDir::SetUp();
+    programDir = root / "program";
+    fs::create_directories(programDir);
+    shell::testing::installShippedDataFile(programDir);
+    std::ofstream(programDir / "PENSIRO.INI") << "[ORVELL]\nPrintDirectory=" << (root / "listings").string() << "\n";
+    setenv("SOUPFILES", dir.c_str(), 1);
+    spill(dir / "areas", "0000001\tcomp.test\tu\n");
+    spill(dir / "0000001.MSG", kPacket);
+    ASSERT_EQ(importPackets(dir, [](const std::string&) {}).imported, 1);
+    area = dir / "comp.test";
+    program = std::make_unique<HeadlessProgram>(shell::testing::setupIn(programDir));
+    ASSERT_TRUE(program->startAndWaitRunning());
+  }
+  void TearDown() override {
+    if (program) {
+      program->beginShutdown();
+      EXPECT_EQ(program->finish().code, 0);
+    }
+    unsetenv("SOUPFILES");
+    TempDir::TearDown();
+  }
+  template <class F> auto onMain(F f) {
+    decltype(f()) out{};
+    runOnWindowThread(program->mainWindow(), [&]() -> MResult {
+      out = f();
+      return 0;
+    });
+    return out;
+  }
+  WindowHandle openTopics() {
+    data = {&program->context(), area.string()};
+    return onMain([&] { return loadDialog(kDesktop, program->mainWindow(), TopicListProc, topicDialogTemplate(), &data); });
+  }
+  std::vector<std::string> subjects(WindowHandle d) {
+    std::vector<std::string> out;
+    for (const std::string& line : onMain([&] { return items(d, kTopicList); })) out.push_back(line.substr(2, 10));
+    return out;
+  }
+  fs::path programDir, area;
+  std::unique_ptr<HeadlessProgram> program;
+  TopicListData data;
+};
+
+TEST_F(ForumReader, SelectionMarksUnreadForumsAndSkipsEmptyFiles) {
+  spill(dir / "empty.group", "");
+  FORUMLIST forums;
+  forums.forums = buildForumList(dir);
+  ASSERT_EQ(forums.forums.size(), 1u);
+  EXPECT_EQ(forums.forums[0].display, "* comp.test");
+  const WindowHandle d = onMain([&] { return loadDialog(kDesktop, 0, ForumSelectProc, forumDialogTemplate(), &forums); });
+  EXPECT_FALSE(onMain([&] { return platform::testing::isEnabled(d, kDidOk); }));
+  onMain([&] { return platform::testing::chooseItem(d, kForumListBox, 0); });
+  EXPECT_TRUE(onMain([&] { return click(d, kDidOk); }));
+  EXPECT_EQ(forums.selection, 0);
+  onMain([&] { return destroyWindow(d); });
+  // Back from the topic list: the forum read last shows without its mark.
+  const WindowHandle again = onMain([&] { return loadDialog(kDesktop, 0, ForumSelectProc, forumDialogTemplate(), &forums); });
+  EXPECT_EQ(onMain([&] { return items(again, kForumListBox); }), (std::vector<std::string>{"  comp.test"}));
+  onMain([&] { return destroyWindow(again); });
+}
+
+TEST_F(ForumReader, TopicListSortsAndDeletesThroughTheRebuild) {
+  const WindowHandle d = openTopics();
+  ASSERT_NE(d, 0u);
+  EXPECT_EQ(onMain([&] { return windowText(d); }), area.string() + "   -   3 messages");
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"warp speed", "Apple     ", "Warp speed"}));
+  EXPECT_EQ(onMain([&] { return items(d, kTopicList); })[1].substr(0, 2), "* ");
+  onMain([&] { return click(d, kTopicDateSort); });
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"Apple     ", "Warp speed", "warp speed"}));
+  onMain([&] { return click(d, kTopicTitleSort); });  // case ignored: equal subjects keep date order
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"Apple     ", "Warp speed", "warp speed"}));
+  onMain([&] { return click(d, kTopicSenderSort); });
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"Apple     ", "warp speed", "Warp speed"}));
+
+  onMain([&] {
+    platform::testing::chooseItem(d, kTopicList, 0);
+    platform::testing::toggleItem(d, kTopicList, 2);
+    return click(d, kTopicDelete);
+  });
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"warp speed"}));
+  EXPECT_EQ(onMain([&] { return windowText(d); }), area.string() + "   -   1 messages");
+  EXPECT_TRUE(onMain([&] { return click(d, kTopicClose); }));
+  ASSERT_TRUE(program->settle(shell::Manager::Disk));
+  onMain([&] { return destroyWindow(d); });
+  AreaIndex idx;
+  ASSERT_FALSE(readIndexFile(dir / "headers" / "comp.test", idx));
+  ASSERT_EQ(idx.records.size(), 1u);
+  EXPECT_STREQ(idx.records[0].szSubject, "warp speed");
+}
+
+// Rename asks once, starting from the first article's subject, and renames every selected one.
+TEST_F(ForumReader, RenameGivesEverySelectedArticleTheNewSubject) {
+  const WindowHandle d = openTopics();
+  std::string shown;
+  onMain([&] {
+    platform::testing::chooseItem(d, kTopicList, 0);
+    platform::testing::toggleItem(d, kTopicList, 1);
+    boxtest::BoxDriver driver;
+    return driver.run(
+        [&](WindowHandle entry) {
+          shown = windowText(focusWindow());
+          setWindowText(focusWindow(), "Warp drive");
+          click(entry, 1);
+        },
+        [&] { return sendMessage(d, msg::Command, kTopicRename, cmdsrc::PushButton); });
+  });
+  EXPECT_EQ(shown, "warp speed");
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"Warp drive", "Warp drive", "Warp speed"}));
+  onMain([&] { return click(d, kTopicQuit); });
+  onMain([&] { return destroyWindow(d); });
+}
+
+TEST_F(ForumReader, QuitKeepsTheForumAsItWas) {
+  const WindowHandle d = openTopics();
+  onMain([&] { return click(d, kTopicMarkAll); });
+  EXPECT_EQ(onMain([&] { return items(d, kTopicList); })[0].substr(0, 1), " ");
+  onMain([&] { return click(d, kTopicQuit); });
+  ASSERT_TRUE(program->settle(shell::Manager::Disk));
+  onMain([&] { return destroyWindow(d); });
+  EXPECT_EQ(buildForumList(dir)[0].display, "* comp.test");
+}
+
+// Title order ignores case; a thread starts at every subject that differs in any character.
+TEST(TopicOrder, ThreadDateSortTellsCaseApart) {
+  auto record = [](const char* subject, std::uint32_t date) {
+    ARTICLEINDEX r;
+    setSubject(r, subject);
+    r.ulDate = date;
+    return r;
+  };
+  std::vector<ARTICLEINDEX> records = {record("Warp", 5), record("WARP", 1), record("Apple", 3)};
+  auto order = [&] {
+    std::vector<std::string> out;
+    for (const ARTICLEINDEX& r : records) out.push_back(r.szSubject);
+    return out;
+  };
+  sortTopics(records, kTitleSort, kFileSort);
+  EXPECT_EQ(order(), (std::vector<std::string>{"Apple", "WARP", "Warp"}));
+  sortTopics(records, kThreadDateSort, kTitleSort);
+  EXPECT_EQ(order(), (std::vector<std::string>{"WARP", "Apple", "Warp"}));
+  EXPECT_EQ(records[2].ulThreadDate, 5u);
+  ARTICLEINDEX undated = record("ab", 0);  // no date: six blanks
+  setTime(undated, "9:05");
+  setSender(undated, "ann");
+  EXPECT_EQ(topicLine(undated, 4), "* ab   " + std::string(6, ' ') + "  9:05   ann");
+}
+
+TEST_F(ForumReader, SearchFindsEachArticleOnceRegardlessOfCase) {
+  AreaIndex idx;
+  ASSERT_FALSE(readIndexFile(dir / "headers" / "comp.test", idx));
+  const auto found = searchArticles(area, "WARP", idx.records);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(searchArticles(area, "nowhere", idx.records)->size(), 0u);
+  EXPECT_FALSE(searchArticles(dir / "missing", "x", idx.records));
+}
+
+TEST_F(ForumReader, ReaderPagesSplitsLongLinesAndDeletes) {
+  std::string body = "#! rnews 1\nSubject: long\nFrom: d@x.org\n\n" + std::string(230, 'a') + "\nlast\n";
+  spill(dir / "areas", "0000002\tcomp.test\tu\n");
+  spill(dir / "0000002.MSG", body);
+  importPackets(dir, [](const std::string&) {});
+  const WindowHandle topics = openTopics();
+  ForumState& s = *windowPtr<ForumState>(topics, 0);
+  ASSERT_EQ(s.records.size(), 4u);
+  s.queue = {s.records[3], s.records[1]};
+  s.position = 1;
+  const WindowHandle r = onMain([&] { return loadDialog(kDesktop, topics, ArticleReaderProc, readerDialogTemplate(), &s); });
+  const std::vector<std::string> lines = onMain([&] { return items(r, kReaderList); });
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], std::string(199, 'a'));
+  EXPECT_EQ(lines[lines.size() - 2], std::string(31, 'a'));
+  EXPECT_EQ(lines.back(), "last");
+  EXPECT_EQ(onMain([&] { return windowText(r); }), "long");
+  onMain([&] { return click(r, kReaderDelete); });  // on to the next; the topic list loses it
+  EXPECT_EQ(onMain([&] { return windowText(r); }), "Apple");
+  EXPECT_EQ(s.records.size(), 3u);
+  onMain([&] { return click(r, kReaderPrevious); });
+  EXPECT_EQ(onMain([&] { return windowText(r); }), "DELETED MESSAGE!!!   --> long");
+  onMain([&] { return click(r, kReaderDone); });
+  EXPECT_TRUE(s.queue.empty());
+  onMain([&] { return destroyWindow(r); });
+  onMain([&] { return click(topics, kTopicQuit); });
+  onMain([&] { return destroyWindow(topics); });
+}
+
+}  // namespace
+}  // namespace news
