@@ -16,5 +16,6 @@ build=$root/build/fuzz-news
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORVELLO_GUI=OFF -DORVELLO_BENCH=OFF >/dev/null
-cmake --build "$build" --target news_fuzz >/dev/null
+# Quiet unless it fails: then the build's own output says why.
+cmake --build "$build" --target news_fuzz >"$build/last-build.log" 2>&1 || { cat "$build/last-build.log" >&2; exit 1; }
 fuzz_run "$build/bin/news_fuzz" "$root/tests/fuzz_news/corpus" "${FUZZ_SECONDS:-20}" 4096
