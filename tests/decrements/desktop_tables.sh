@@ -19,36 +19,9 @@ export CUPS_SERVER=127.0.0.1:9  # no server there: only the PDF queue
 unset SOUPFILES PRINTER LPDEST
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 
-exec 3> "$WORK/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  kill $XVFB 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$WORK/displayfd")
+. "$(dirname "$0")/../xvfb_session.sh"
 
 fail() { echo "FAIL: $*"; import -window root "$SHOTS/tables-failure.png" 2>/dev/null || true; exit 1; }
-window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --delay 80 "$@"; }
 
 "$PROGRAM" >"$WORK/program.log" 2>&1 &
 PROG=$!

@@ -18,37 +18,10 @@ export QT_QPA_PLATFORM=xcb
 unset SOUPFILES
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 
-exec 3> "$WORK/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  kill $XVFB 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$WORK/displayfd")
+KEY_DELAY=60
+. "$(dirname "$0")/../xvfb_session.sh"
 
 fail() { echo "FAIL: $*"; import -window root "$SHOTS/failure.png" 2>/dev/null || true; exit 1; }
-# Waits (at most 20 s) for a window of that exact title; prints its id.
-window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-gone() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --delay 60 "$@"; }
 # Spread of grey levels in a strip of the screen: 0 when it is one plain colour.
 ink() { convert "$1" -crop "$2" -colorspace gray -format "%[fx:standard_deviation*1000]" info: | cut -d. -f1; }
 

@@ -27,28 +27,10 @@ printf 'FIVE.' > "$TREE/b/main.c"
 printf 'other' > "$TREE/c/notes.txt"
 printf '[ORVELL]\nSearchFolders=%s\n' "$TREE" > "$PENSIRO_INI"
 
-exec 3> "$WORK/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  kill $XVFB 2>/dev/null || true
-  rm -rf "$WORK" "$TREE"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$WORK/displayfd")
+. "$(dirname "$0")/../xvfb_session.sh"
+CLEANUP_EXTRA+=("$TREE")
 
 fail() { echo "FAIL: $*"; import -window root "$SHOTS/files-failure.png" 2>/dev/null || true; exit 1; }
-window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 anywindow() {
   for _ in $(seq 200); do
     xdotool search --name "^$1\$" >/dev/null 2>&1 && return 0
@@ -56,7 +38,6 @@ anywindow() {
   done
   return 1
 }
-keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --delay 80 "$@"; }
 
 "$PROGRAM" >"$WORK/run.log" 2>&1 &
 PID=$!
