@@ -32,29 +32,10 @@ if [ -x "$BIN/pensiro" ]; then cp "$BIN/pensiro" "$STAGE"/; REAL_PROGRAM=1
 else printf '#!/bin/sh\nexit 0\n' > "$STAGE/pensiro"; chmod 755 "$STAGE/pensiro"; fi
 [ -e "$BIN/PENSIRO.HLP" ] && cp "$BIN/PENSIRO.HLP" "$STAGE"/ || echo ":panel 1 stand-in" > "$STAGE/PENSIRO.HLP"
 
-exec 3> "$WORK/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  kill $XVFB 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$WORK/displayfd")
+KEY_DELAY=40
+. "$(dirname "$0")/../xvfb_session.sh"
 
 fail() { echo "FAIL: $*"; import -window root "$SHOTS/failure.png" 2>/dev/null || true; cat "$WORK/install.log" 2>/dev/null; exit 1; }
-window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --delay 40 "$@"; }
 
 cd "$WORK"
 "$STAGE/pensiro-install" >"$WORK/install.log" 2>&1 &
