@@ -45,7 +45,10 @@ bool number(const std::string& s, double& out) {
 // The sex a table's name or keywords give: female before male, since "female" holds "male".
 Sex sexOf(const pugi::xml_node& cc) {
   std::string text = lower(trimmed(cc.child_value("TableName")));
-  for (pugi::xml_node k : cc.children("KeyWord")) text += " " + lower(trimmed(k.child_value()));
+  for (pugi::xml_node k : cc.children("KeyWord")) {
+    text += ' ';
+    text += lower(trimmed(k.child_value()));
+  }
   if (text.find("female") != std::string::npos) return Sex::Female;
   if (text.find("male") != std::string::npos) return Sex::Male;
   return Sex::General;
