@@ -249,8 +249,8 @@ TEST_F(NewsTools, HeaderReviewFillsTheScreenAndTakesItsKeys) {
     boxtest::BoxDriver driver;
     driver.run(
         [](WindowHandle entry) {
-          platform::testing::click(entry, kEntryHelp);
-          platform::testing::click(entry, kEntryCancel);
+          platform::testing::click(entry, orv::dialogs::kEntryHelp);
+          platform::testing::click(entry, orv::dialogs::kEntryCancel);
         },
         [&] { return sendMessage(d, msg::Command, kReviewSearch, cmdsrc::Other); });
     processPending();
