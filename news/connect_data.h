@@ -18,6 +18,9 @@ struct CONNECTDATA {
   platform::WindowHandle hwndHelp = 0;
   platform::WindowHandle hwndDiskManager = 0;
   platform::WindowHandle hwndPrintManager = 0;
+  std::uint32_t hSwitch = 0;  // its task list entry
+  int xRestore = 0, yRestore = 0;  // dialog units that centre it on the screen
+  std::uint32_t fInTransition = 0;  // 1 while being minimised or restored
   std::uint16_t usOption = static_cast<std::uint16_t>(Rounding::DecimalHour);  // 719-722
   std::uint16_t cMonths = 0;  // rows filled; a longer log keeps its first 60 months
   MonthSummary months[kMaxMonths] = {};

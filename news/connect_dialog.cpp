@@ -1,5 +1,6 @@
 #include "news/connect_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -7,8 +8,12 @@
 #include "news/disk_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "pensiro/print_messages.h"
+#include "platform/font_info.h"
 #include "platform/help.h"
+#include "platform/menu.h"
 #include "platform/message_queue.h"
+#include "platform/window_input.h"
+#include "platform/window_list.h"
 
 namespace news {
 
@@ -38,6 +43,91 @@ void showRows(WindowHandle d, const CONNECTDATA& r) {
   for (std::uint16_t i = 0; i < r.cMonths; ++i) insertItem(list, rowText(r.months[i], static_cast<Rounding>(r.usOption)));
 }
 
+// The dialog as a desktop tool: accelerators, task list entry, minimised inside the main
+// window and restored centred on the screen.
+
+AcceleratorTable connectAccelerators() {
+  AcceleratorTable keys;
+  auto add = [&](std::uint16_t key, bool virtualKey, bool ctrl, bool alt, std::uint16_t command) {
+    Accelerator a;
+    a.key = key;
+    a.virtualKey = virtualKey;
+    a.ctrl = ctrl;
+    a.alt = alt;
+    a.command = command;
+    keys.push_back(a);
+  };
+  for (char c : {'?', '/'}) {
+    add(static_cast<std::uint16_t>(c), false, false, true, kConnectHelp);
+    add(static_cast<std::uint16_t>(c), false, true, false, kConnectHelp);
+  }
+  add(vk::f(1), true, false, false, kConnectHelp);
+  add(vk::f(3), true, false, false, static_cast<std::uint16_t>(kDidOk));
+  add(vk::Esc, true, false, false, static_cast<std::uint16_t>(kDidCancel));
+  return keys;
+}
+
+void placeAtRestorePosition(WindowHandle d, const CONNECTDATA& r) {
+  Rect rc = windowRect(d);
+  rc.x = r.xRestore;
+  rc.y = r.yRestore;
+  setWindowRect(d, rc);
+}
+
+void setUpTool(WindowHandle d, CONNECTDATA& r) {
+  FontMetrics f;
+  windowFontMetrics(d, f);
+  const ScreenSize screen = screenSize();
+  const Rect rc = windowRect(d);
+  r.xRestore = (screen.cx * 4 / std::max<int>(1, f.averageCharWidth) - rc.cx) / 2;
+  r.yRestore = (screen.cy * 8 / std::max<int>(1, f.lineHeight) - rc.cy) / 2;
+  placeAtRestorePosition(d, r);
+  // There are no pointer resources here: the minimised dialog shows as the view draws it.
+  r.hSwitch = addSwitchEntry(d, "Internet Connect Time");
+  setAcceleratorTable(d, connectAccelerators());
+}
+
+void tearDownTool(WindowHandle d, CONNECTDATA& r) {
+  if (r.hSwitch) removeSwitchEntry(r.hSwitch);
+  r.hSwitch = 0;
+  setAcceleratorTable(d, {});
+}
+
+void minimise(WindowHandle d, CONNECTDATA& r) {
+  r.fInTransition = 1;
+  if (r.hwndMain) setFocus(r.hwndMain);
+  showWindow(d, false);
+  if (r.hwndMain) setParent(d, r.hwndMain);
+  setWindowState(d, WindowState::Minimized);
+  showWindow(d, true);
+  r.fInTransition = 0;
+}
+
+void restore(WindowHandle d, CONNECTDATA& r) {
+  r.fInTransition = 1;
+  showWindow(d, false);
+  setParent(d, kDesktop);
+  setWindowState(d, WindowState::Normal);
+  placeAtRestorePosition(d, r);
+  showWindow(d, true);
+  setActiveWindow(d);
+  setFocus(dialogItem(d, r.usOption));
+  r.fInTransition = 0;
+}
+
+// A change the user or the task list makes to the window's state: carried out as the
+// dialog's own minimise or restore.
+void stateChanging(WindowHandle d, CONNECTDATA& r, const WindowPos* pos) {
+  if (!pos || r.fInTransition) return;
+  const bool minimised = windowState(d) == WindowState::Minimized;
+  if (pos->state == WindowState::Minimized && !minimised) {
+    minimise(d, r);
+  } else if (pos->state == WindowState::Normal && minimised) {
+    showWindow(d, false);
+    postMessage(d, msg::SysCommand, sc::Restore, 0);
+  }
+}
+
 void initialise(WindowHandle d, shell::AppContext& ctx) {
   void* block = shell::poolAllocate(ctx, sizeof(CONNECTDATA));
   if (!block) return;
@@ -56,11 +146,7 @@ void initialise(WindowHandle d, shell::AppContext& ctx) {
   }
   if (r->usOption < kFirstOption || r->usOption > kLastOption) r->usOption = 721;
   setWindowPtr(d, 0, r);
-  const ScreenSize screen = screenSize();
-  Rect rc = windowRect(d);
-  rc.x = (screen.cx - rc.cx) / 2;
-  rc.y = (screen.cy - rc.cy) / 2;
-  setWindowRect(d, rc);
+  setUpTool(d, *r);
   showWindow(d, true);
   if (r->hwndDiskManager) postMessage(r->hwndDiskManager, msg::User, UC_CONNECT_LOG, d);
   sendDialogItemMessage(d, r->usOption, msg::ButtonSetCheck, 1);
@@ -71,6 +157,7 @@ void close(WindowHandle d) {
   CONNECTDATA* r = recordOf(d);
   if (!r) return;
   shell::AppContext& ctx = *r->ctx;
+  tearDownTool(d, *r);
   postMessage(r->hwndMain, msg::User, UC_CONNECT_TOOL_CLOSED, 0);
   if (ctx.profile) {
     const std::uint8_t option[2] = {static_cast<std::uint8_t>(r->usOption & 0xFF), static_cast<std::uint8_t>(r->usOption >> 8)};
@@ -129,9 +216,26 @@ MResult ConnectDialogProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
     case msg::Close:
       close(d);
       return 0;
+    case msg::SysCommand: {
+      CONNECTDATA* r = recordOf(d);
+      if (!r) break;
+      switch (lowWord(mp1)) {
+        case sc::Minimize: if (!r->fInTransition) minimise(d, *r); return 0;
+        case sc::Restore: if (!r->fInTransition) restore(d, *r); return 0;
+        default: break;
+      }
+      break;
+    }
+    case msg::AdjustWindowPos:
+      if (CONNECTDATA* r = recordOf(d)) stateChanging(d, *r, mpToPtr<const WindowPos>(mp1));
+      return 0;
+    case msg::Activate:
+      if (CONNECTDATA* r = recordOf(d); r && r->hwndHelp) postMessage(r->hwndHelp, hm::SetActiveWindow, mp1 ? d : 0, 0);
+      break;
     default:
-      return defaultDialogProc(d, m, mp1, mp2);
+      break;
   }
+  return defaultDialogProc(d, m, mp1, mp2);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "news/forum_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "news/article_index.h"
+#include "news/news_paths.h"
+#include "pensiro/packet_messages.h"
+#include "platform/message_queue.h"
+#include "shell/app_context.h"
 
 namespace news {
 
@@ -14,6 +19,28 @@ bool anyUnread(const fs::path& index) {
   AreaIndex idx;
   if (readIndexFile(index, idx)) return false;
   return std::any_of(idx.records.begin(), idx.records.end(), [](const ARTICLEINDEX& r) { return r.fRead == 0; });
+}
+
+std::size_t pairBytes(const ForumEntry& e) { return e.path.size() + 1 + e.display.size() + 1; }
+
+// The packet's bytes, read as the program reads every packet: its size from the index entry,
+// a pool block of that size, UM_READ_PACKET into it. Empty when there is none.
+std::vector<std::uint8_t> readMailPacket(shell::AppContext& ctx) {
+  const platform::WindowHandle pm = ctx.manager(shell::Manager::Packet);
+  std::uint8_t entry[18] = {};
+  if (!pm || !platform::sendMessage(pm, UM_FIND_PACKET, platform::mpFromPtr(kMailPacket), platform::mpFromPtr(entry)))
+    return {};
+  std::uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size |= std::uint32_t(entry[14 + i]) << (8 * i);
+  if (size == 0) return {};
+  auto* block = static_cast<std::uint8_t*>(shell::poolAllocate(ctx, size));
+  if (!block) return {};  // larger than the pool can give: nothing of it is shown
+  std::memset(block, 0, size);
+  std::vector<std::uint8_t> out;
+  if (platform::sendMessage(pm, UM_READ_PACKET, platform::mpFromPtr(kMailPacket), platform::mpFromPtr(block)) == 0)
+    out.assign(block, block + size);
+  shell::poolFree(ctx, block, size);
+  return out;
 }
 
 }  // namespace
@@ -33,6 +60,44 @@ std::vector<ForumEntry> buildForumList(const fs::path& soup) {
     out.push_back({it->path().string(), (anyUnread(soup / "headers" / name) ? "* " : "  ") + name});
   }
   return out;
+}
+
+std::size_t forumListBytes(const std::vector<ForumEntry>& forums) {
+  std::size_t n = 4 + 1;
+  for (const ForumEntry& e : forums) n += pairBytes(e);
+  return n;
+}
+
+std::vector<ForumEntry> packetForums(std::span<const std::uint8_t> contents, std::size_t room) {
+  std::vector<ForumEntry> out;
+  std::size_t pos = 0, used = 0;
+  auto take = [&](std::string& text) {
+    const auto* begin = contents.data() + pos;
+    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(begin, 0, contents.size() - pos));
+    if (!zero) return false;  // runs to the packet's end unterminated
+    text.assign(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(zero - begin));
+    pos += text.size() + 1;
+    return true;
+  };
+  while (pos < contents.size()) {
+    ForumEntry e;
+    if (!take(e.path) || e.path.empty() || !take(e.display)) break;
+    if (used + pairBytes(e) > room) break;  // the block is full: the rest is left out
+    used += pairBytes(e);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+FORUMLIST forumListFor(shell::AppContext& ctx) {
+  FORUMLIST list;
+  if (const std::optional<fs::path> soup = soupFolder()) list.forums = buildForumList(*soup);
+  const std::size_t used = forumListBytes(list.forums);
+  if (used < kForumListBlock) {
+    const std::vector<std::uint8_t> packet = readMailPacket(ctx);
+    for (ForumEntry& e : packetForums(packet, kForumListBlock - used)) list.forums.push_back(std::move(e));
+  }
+  return list;
 }
 
 }  // namespace news

@@ -85,11 +85,7 @@ DialogTemplate forumDialogTemplate() {
 }
 
 void forumCommand(shell::AppContext& ctx, WindowHandle owner) {
-  const std::optional<std::filesystem::path> soup = soupFolder();
-  if (!soup) return;
-  FORUMLIST forums;
-  forums.forums = buildForumList(*soup);
-  forums.selection = kForumListUnbuilt;
+  FORUMLIST forums = forumListFor(ctx);  // without a packet folder: the "E-MAIL" pairs alone
   for (;;) {
     if (dialogBox(kDesktop, owner, ForumSelectProc, forumDialogTemplate(), &forums) != kDidOk) return;
     if (forums.selection >= forums.forums.size()) return;

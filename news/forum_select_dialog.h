@@ -15,7 +15,7 @@ inline constexpr std::uint16_t kForumHelp = 998;
 platform::DialogTemplate forumDialogTemplate();
 // Data: the FORUMLIST. OK stores the chosen index in it.
 platform::MResult ForumSelectProc(platform::WindowHandle, platform::MsgId, platform::MParam, platform::MParam);
-// The forum command: nothing happens without a packet folder.
+// The forum command: the folder's forums and the "E-MAIL" pairs, then the selection loop.
 void forumCommand(shell::AppContext& ctx, platform::WindowHandle owner);
 
 }  // namespace news

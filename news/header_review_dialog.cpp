@@ -10,7 +10,11 @@
 #include "news/news_paths.h"
 #include "news/newsrc.h"
 #include "pensirolib.h"
+#include "platform/font_info.h"
+#include "platform/help.h"
+#include "platform/menu.h"
 #include "platform/message_queue.h"
+#include "platform/window_input.h"
 #include "shell/message_boxes.h"
 
 namespace news {
@@ -51,12 +55,64 @@ void removeLines(WindowHandle list, std::vector<MResult> lines) {
   for (MResult i : lines) sendMessage(list, msg::ListDeleteItem, static_cast<MParam>(i));
 }
 
+// Table 8: Help, Search, Delete, OK and Cancel from the keyboard.
+AcceleratorTable reviewAccelerators() {
+  AcceleratorTable keys;
+  auto add = [&](std::uint16_t key, bool virtualKey, bool ctrl, bool alt, std::uint16_t command) {
+    Accelerator a;
+    a.key = key;
+    a.virtualKey = virtualKey;
+    a.ctrl = ctrl;
+    a.alt = alt;
+    a.command = command;
+    keys.push_back(a);
+  };
+  for (char c : {'?', '/'}) {
+    add(static_cast<std::uint16_t>(c), false, false, true, kReviewHelp);
+    add(static_cast<std::uint16_t>(c), false, true, false, kReviewHelp);
+  }
+  add(vk::f(1), true, false, false, kReviewHelp);
+  add('s', false, false, true, kReviewSearch);
+  add('s', false, true, false, kReviewSearch);
+  add(vk::Delete, true, false, false, kReviewDelete);
+  add(vk::f(3), true, false, false, static_cast<std::uint16_t>(kDidOk));
+  add(vk::Esc, true, false, false, static_cast<std::uint16_t>(kDidCancel));
+  return keys;
+}
+
+// The whole screen, in the dialog's units: the text at the top, the separator across the
+// full width, the buttons along the bottom and the list filling the space between, with its
+// left margin on both sides.
+void layOutFullScreen(WindowHandle d) {
+  FontMetrics f;
+  windowFontMetrics(d, f);
+  const ScreenSize screen = screenSize();
+  const int cx = screen.cx * 4 / std::max<int>(1, f.averageCharWidth);
+  const int cy = screen.cy * 8 / std::max<int>(1, f.lineHeight);
+  setWindowRect(d, {0, 0, cx, cy});
+  const Rect text = windowRect(dialogItem(d, kReviewText));
+  const Rect separator = windowRect(dialogItem(d, kReviewSeparator));
+  const Rect list = windowRect(dialogItem(d, kReviewList));
+  const int buttonHeight = windowRect(dialogItem(d, kDidOk)).cy;
+  const int buttonsTop = cy - buttonHeight - 6;
+  setWindowRect(dialogItem(d, kReviewText), {text.x, text.y, cx - 2 * text.x, text.cy});
+  setWindowRect(dialogItem(d, kReviewSeparator), {0, separator.y, cx, separator.cy});
+  setWindowRect(dialogItem(d, kReviewList), {list.x, list.y, cx - 2 * list.x, std::max(0, buttonsTop - 6 - list.y)});
+  for (std::uint16_t id : {std::uint16_t(kDidOk), std::uint16_t(kDidCancel), kReviewRequest, kReviewSearch, kReviewDelete,
+                           kReviewHelp}) {
+    const WindowHandle b = dialogItem(d, id);
+    Rect rc = windowRect(b);
+    rc.y = buttonsTop;
+    setWindowRect(b, rc);
+  }
+}
+
 void initialise(WindowHandle d, shell::AppContext& ctx) {
   auto* r = new ReviewRecord;
   r->ctx = &ctx;
   setWindowPtr(d, 0, r);
-  const ScreenSize screen = screenSize();
-  setWindowRect(d, {0, 0, screen.cx, screen.cy});
+  setAcceleratorTable(d, reviewAccelerators());
+  layOutFullScreen(d);
   setWindowText(d, "Review Newsgroup Headers");
   setDialogItemText(d, kReviewText, "Select Articles to be Downloaded");
 
@@ -143,7 +199,16 @@ MResult HeaderReviewProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
       }
       break;
     }
+    case msg::User:
+      // Help asked for in an entry dialog (Search): its panel, high 16 bits.
+      if (lowWord(mp1) == PENSIRO_ENTRY_HELP) {
+        if (ReviewRecord* r = recordOf(d); r && r->ctx && r->ctx->helpInstance)
+          postMessage(r->ctx->helpInstance, hm::DisplayHelp, highWord(mp1), 0);
+        return 0;
+      }
+      break;
     case msg::Destroy:
+      setAcceleratorTable(d, {});
       delete recordOf(d);
       setWindowPtr(d, 0, static_cast<ReviewRecord*>(nullptr));
       break;
