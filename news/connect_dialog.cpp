@@ -56,6 +56,7 @@ void initialise(WindowHandle d, shell::AppContext& ctx) {
   }
   if (r->usOption < kFirstOption || r->usOption > kLastOption) r->usOption = 721;
   setWindowPtr(d, 0, r);
+  setWindowFont(dialogItem(d, kConnectList), "10.System Monospaced");
   const ScreenSize screen = screenSize();
   Rect rc = windowRect(d);
   rc.x = (screen.cx - rc.cx) / 2;
