@@ -38,12 +38,13 @@ DialogTemplate selectionTemplate(std::uint16_t id, std::uint32_t listStyle) {
   DialogTemplate t;
   t.id = id;
   t.rect = Rect{0, 0, 400, 168};  // room for a key and a 50-character title
-  auto c = [](std::uint16_t cid, CK kind, const char* text, Rect r, std::uint32_t style = ws::Visible) {
-    return ControlTemplate{cid, kind, text, style, r};
+  auto c = [](std::uint16_t cid, CK kind, const char* text, Rect r, std::uint32_t style = ws::Visible,
+              const char* font = "") {
+    return ControlTemplate{cid, kind, text, style, r, font};
   };
   t.controls = {
       c(tsel::Prompt, CK::Static, "", {8, 6, 384, 10}),
-      c(tsel::List, CK::ListBox, "", {8, 20, 384, 118}, ws::Visible | ws::Group | listStyle),
+      c(tsel::List, CK::ListBox, "", {8, 20, 384, 118}, ws::Visible | ws::Group | listStyle, "10.System Monospaced"),
       c(tsel::Ok, CK::PushButton, "OK", {8, 146, 56, 16}, ws::Visible | ws::Group | cs::DefaultButton),
       c(tsel::Cancel, CK::PushButton, "Cancel", {70, 146, 56, 16}),
       c(tsel::Help, CK::PushButton, "Help", {132, 146, 56, 16}),

@@ -1,12 +1,10 @@
 #include "gui/desktop_look.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "decrements/table_dialog_ids.h"
 #include "platform/window.h"
 #include "shell/about_dialog.h"
 #include "shell/startup_phase.h"
@@ -56,33 +54,12 @@ QPixmap programPicture(int width, int height) {
   return pm;
 }
 
-QFont monospacedFont(int points) {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setPointSize(points);
-  return f;
-}
-
-namespace {
-
-// The table selections' lists are in "10.System Monospaced", so their columns line up.
-bool isTableList(WindowHandle h, QWidget* w) {
-  if (w->isWindow() || windowId(h) != decrements::tsel::List) return false;
-  const auto frame = windowId(frameOf(h));
-  return frame == decrements::tsel::InspectTemplate || frame == decrements::tsel::PrintTemplate;
-}
-
-}  // namespace
-
 void installDesktopLook(QtView& view) {
   view.setCreateHook([](WindowHandle h, QWidget* w) {
     if (w->isWindow() && className(h) == shell::kStartupClass) {
       w->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
       w->setAttribute(Qt::WA_ShowWithoutActivating);
       w->setFont(titleFont());
-      return;
-    }
-    if (isTableList(h, w)) {
-      w->setFont(monospacedFont(10));
       return;
     }
     if (w->isWindow() || windowId(frameOf(h)) != shell::about::Template) return;

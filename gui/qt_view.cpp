@@ -1,6 +1,7 @@
 #include "gui/qt_view.h"
 
 #include "gui/static_labels.h"
+#include "gui/view_syncing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,13 +123,6 @@ int qtPosition(const QString& s, int bytes) {
   return QString::fromUtf8(u.left(bytes)).size();
 }
 
-// Keeps a widget's signals from being taken for user input while the model is shown.
-struct Syncing {
-  explicit Syncing(int& n) : n_(n) { ++n_; }
-  ~Syncing() { --n_; }
-  int& n_;
-};
-
 }  // namespace
 
 QtView::QtView(MessageQueue& queue) : queue_(queue) {
@@ -167,6 +161,7 @@ QtView::~QtView() {
   setForeignView(nullptr);
   setClipboardHook({});
   processBeeper().setHook({});
+  if (waitPointers_ > 0) QGuiApplication::restoreOverrideCursor();
   queue_.setLoopDriver(nullptr);
   queue_.setView(nullptr);
   for (auto& [h, w] : widgets_)
@@ -210,7 +205,8 @@ void QtView::frameEnded() {
 }
 
 std::optional<FontMetrics> QtView::fontMetrics(WindowHandle window) {
-  QWidget* w = widgetOf(frameOf(window));
+  QWidget* w = widgetOf(window);  // a control's own font (its parent's unless it has one)
+  if (!w) w = widgetOf(frameOf(window));
   QFontMetrics fm(w ? w->font() : QApplication::font());
   return FontMetrics{static_cast<std::int16_t>(fm.height()), static_cast<std::int16_t>(fm.averageCharWidth()),
                      static_cast<std::int16_t>(fm.descent())};
@@ -283,6 +279,7 @@ void QtView::create(WindowHandle window) {
   widgets_[window] = widget;
   windows_[widget] = window;
   widget->installEventFilter(this);
+  syncFont(window);
   if (createHook_) createHook_(window, widget);
   Syncing s(syncing_);
   sync(window, Change::Text);
@@ -348,6 +345,7 @@ QWidget* QtView::makeControl(WindowHandle h, ControlKind kind, QWidget* parent) 
       QObject::connect(l, &QListWidget::itemClicked, this, [this, h, l](QListWidgetItem* it) {
         if (!syncing_) userSelects(h, l->row(it), (windowStyle(h) & cs::Extended) != 0);
       });
+      watchScrolling(h, l);
       return l;
     }
     case ControlKind::DropDownList: {
@@ -461,6 +459,12 @@ void QtView::sync(WindowHandle h, Change what) {
     case Change::Menu:
       syncMenu(h);
       break;
+    case Change::Font:
+      syncFont(h);
+      break;
+    case Change::TopIndex:
+      syncTopIndex(h);
+      break;
     case Change::Paint:
       if (auto* l = qobject_cast<QLabel*>(w)) syncStaticLabel(h, l);  // an image control's new bitmap
       w->update();
@@ -486,6 +490,7 @@ void QtView::syncItems(WindowHandle h) {
     l->addItems(texts);
   }
   syncSelection(h);
+  syncTopIndex(h);  // a refilled list starts at its top again
 }
 
 void QtView::syncSelection(WindowHandle h) {
@@ -714,6 +719,10 @@ bool QtView::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     }
+    case QEvent::Show:
+      // A list scrolls only once it is laid out at its real size.
+      if (qobject_cast<QListWidget*>(w)) syncTopIndex(h);
+      return false;
     case QEvent::Close:
       if (w->isWindow()) {
         event->ignore();

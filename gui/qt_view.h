@@ -20,6 +20,7 @@
 
 class QEventLoop;
 class QKeyEvent;
+class QListWidget;
 
 namespace gui {
 
@@ -39,6 +40,7 @@ class QtView final : public QObject, public platform::WindowView, public platfor
   void windowChanged(platform::WindowHandle window, platform::Change what) override;
   void focusChanged(platform::WindowHandle losing, platform::WindowHandle gaining) override;
   std::optional<platform::FontMetrics> fontMetrics(platform::WindowHandle window) override;
+  void pointerChanged(bool wait) override;
 
   // platform::LoopDriver
   void wake() override;
@@ -60,6 +62,10 @@ class QtView final : public QObject, public platform::WindowView, public platfor
   void syncSelection(platform::WindowHandle window);
   void syncGeometry(platform::WindowHandle window);
   void syncMenu(platform::WindowHandle window);
+  // qt_view_presentation.cpp: fonts, a list's top item, the wait pointer.
+  void syncFont(platform::WindowHandle window);
+  void syncTopIndex(platform::WindowHandle list);
+  void watchScrolling(platform::WindowHandle list, QListWidget* widget);
   void userSelects(platform::WindowHandle list, int row, bool toggle);
 
   // Windows of threads without a view of their own (message boxes of manager threads) are
@@ -70,6 +76,7 @@ class QtView final : public QObject, public platform::WindowView, public platfor
     void windowChanged(platform::WindowHandle window, platform::Change what) override;
     void focusChanged(platform::WindowHandle losing, platform::WindowHandle gaining) override;
     std::optional<platform::FontMetrics> fontMetrics(platform::WindowHandle) override;
+    void pointerChanged(bool wait) override;
 
    private:
     QtView* v_;
@@ -85,6 +92,7 @@ class QtView final : public QObject, public platform::WindowView, public platfor
   std::atomic<bool> wakePending_{false};
   QTimer timer_;  // the queue's next timer
   int syncing_ = 0;  // model -> widget in progress: widget signals are not user input
+  int waitPointers_ = 0;  // threads showing the wait pointer (Qt has one for the application)
   CreateHook createHook_;
 };
 

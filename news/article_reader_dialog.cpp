@@ -39,8 +39,11 @@ void next(WindowHandle d, ForumState& s) {
   }
 }
 
-// The platform has no list fonts yet: the choice is kept for printing.
-void setFont(ForumState& s, bool proportional) { s.proportional = proportional; }
+// The list shows the choice, and printing takes it too.
+void setFont(WindowHandle d, ForumState& s, bool proportional) {
+  s.proportional = proportional;
+  setWindowFont(dialogItem(d, kReaderList), proportional ? "10.System Proportional" : "10.System Monospaced");
+}
 
 void print(ForumState& s) {
   if (!s.ctx || s.position < 1 || s.position > s.queue.size()) return;
@@ -73,13 +76,15 @@ void remove(WindowHandle d, ForumState& s) {
   if (only) postMessage(d, msg::Command, kReaderDone, cmdsrc::Other);
 }
 
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible) {
+ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible,
+                        const char* font = "") {
   ControlTemplate c;
   c.id = id;
   c.kind = kind;
   c.text = text;
   c.rect = rc;
   c.style = style;
+  c.font = font;
   return c;
 }
 
@@ -111,7 +116,7 @@ MResult ArticleReaderProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
       ForumState* s = mpToPtr<ForumState>(mp2);
       setWindowPtr(d, 0, s);
       if (s->position < 1) s->position = 1;
-      setFont(*s, s->proportional);
+      setFont(d, *s, s->proportional);
       show(d, *s);
       return 0;
     }
@@ -126,8 +131,8 @@ MResult ArticleReaderProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
           }
           return 0;
         case kReaderNext: next(d, *s); return 0;
-        case kReaderFixed: setFont(*s, false); return 0;
-        case kReaderProportional: setFont(*s, true); return 0;
+        case kReaderFixed: setFont(d, *s, false); return 0;
+        case kReaderProportional: setFont(d, *s, true); return 0;
         case kReaderPrint: print(*s); return 0;
         case kReaderDelete: remove(d, *s); return 0;
         case kReaderDone:
@@ -151,7 +156,7 @@ DialogTemplate readerDialogTemplate() {
   t.title = "";
   t.rect = {0, 0, 480, 280};
   t.controls = {
-      control(kReaderList, ControlKind::ListBox, "", {8, 8, 464, 240}),
+      control(kReaderList, ControlKind::ListBox, "", {8, 8, 464, 240}, ws::Visible, "10.System Proportional"),
       control(kReaderPrevious, ControlKind::PushButton, "Previous", {8, 256, 56, 14}),
       control(kReaderNext, ControlKind::PushButton, "Next", {70, 256, 56, 14}, ws::Visible | cs::DefaultButton),
       control(kReaderDone, ControlKind::PushButton, "Done", {132, 256, 56, 14}),

@@ -146,6 +146,7 @@ void initialise(WindowHandle d, shell::AppContext& ctx) {
   }
   if (r->usOption < kFirstOption || r->usOption > kLastOption) r->usOption = 721;
   setWindowPtr(d, 0, r);
+  setWindowFont(dialogItem(d, kConnectList), "10.System Monospaced");
   setUpTool(d, *r);
   showWindow(d, true);
   if (r->hwndDiskManager) postMessage(r->hwndDiskManager, msg::User, UC_CONNECT_LOG, d);

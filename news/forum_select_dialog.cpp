@@ -32,13 +32,15 @@ void choose(WindowHandle d) {
   dismissDialog(d, kDidOk);
 }
 
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible) {
+ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible,
+                        const char* font = "") {
   ControlTemplate c;
   c.id = id;
   c.kind = kind;
   c.text = text;
   c.rect = rc;
   c.style = style;
+  c.font = font;
   return c;
 }
 
@@ -76,7 +78,7 @@ DialogTemplate forumDialogTemplate() {
   t.rect = {0, 0, 240, 180};
   t.controls = {
       control(kForumText, ControlKind::Static, "", {8, 4, 224, 10}),
-      control(kForumListBox, ControlKind::ListBox, "", {8, 18, 224, 132}),
+      control(kForumListBox, ControlKind::ListBox, "", {8, 18, 224, 132}, ws::Visible, "10.System Monospaced"),
       control(kDidOk, ControlKind::PushButton, "OK", {8, 158, 56, 14}, ws::Visible | cs::DefaultButton),
       control(kDidCancel, ControlKind::PushButton, "Cancel", {70, 158, 56, 14}),
       control(kForumHelp, ControlKind::PushButton, "Help", {132, 158, 56, 14}),

@@ -120,6 +120,7 @@ void initialise(WindowHandle d, shell::AppContext& ctx) {
   Newsrc newsrc;
   const bool haveNewsrc = !readNewsrc(newsrcPath, newsrc);
   const WindowHandle list = dialogItem(d, kReviewList);
+  setWindowFont(list, "10.System Proportional");
   if (const std::optional<std::filesystem::path> soup = soupFolder()) {
     for (const HeaderGroup& g : readHeaderFiles(*soup).groups) {
       const auto group = static_cast<std::uint16_t>(r->groups.size());

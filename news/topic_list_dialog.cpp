@@ -11,6 +11,7 @@
 #include "platform/services/beep.h"
 #include "pensirolib.h"
 #include "platform/message_queue.h"
+#include "platform/window_pointer.h"
 #include "shell/message_boxes.h"
 
 namespace news {
@@ -37,7 +38,15 @@ void fill(ForumState& s) {
   for (const ARTICLEINDEX& r : s.records) insertItem(s.list, topicLine(r, s.longest));
 }
 
+// A forum that ends in unread articles opens at the first of them.
+void showLastUnread(const ForumState& s) {
+  std::size_t first = s.records.size();
+  while (first > 0 && !s.records[first - 1].fRead) --first;
+  if (first < s.records.size()) sendMessage(s.list, msg::ListSetTopIndex, first);
+}
+
 void initialise(WindowHandle d, TopicListData& data) {
+  WaitPointer wait;
   auto* s = new ForumState;
   s->ctx = data.ctx;
   s->dialog = d;
@@ -68,6 +77,7 @@ void initialise(WindowHandle d, TopicListData& data) {
   s->longest = idx.longestSubject;
   setTitle(*s);
   fill(*s);
+  showLastUnread(*s);
 }
 
 void read(ForumState& s) {
@@ -125,8 +135,10 @@ void rename(ForumState& s) {
     s.longest = std::max<std::uint32_t>(s.longest, static_cast<std::uint32_t>(std::strlen(s.records[i].szSubject)));
   }
   if (s.order == kTitleSort) {
+    const MResult top = sendMessage(s.list, msg::ListQueryTopIndex);
     sortTopics(s.records, kTitleSort, kTitleSort);
     fill(s);
+    sendMessage(s.list, msg::ListSetTopIndex, top);
     return;
   }
   for (std::size_t i : lines)
@@ -135,6 +147,7 @@ void rename(ForumState& s) {
 }
 
 void markAll(ForumState& s) {
+  WaitPointer wait;
   for (ARTICLEINDEX& r : s.records) r.fRead = 1;
   fill(s);
   s.changed = true;
@@ -188,13 +201,15 @@ void finish(WindowHandle d, ForumState& s, std::uint16_t command) {
   dismissDialog(d, command);
 }
 
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible) {
+ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible,
+                        const char* font = "") {
   ControlTemplate c;
   c.id = id;
   c.kind = kind;
   c.text = text;
   c.rect = rc;
   c.style = style;
+  c.font = font;
   return c;
 }
 
@@ -258,7 +273,7 @@ DialogTemplate topicDialogTemplate() {
   t.rect = {0, 0, 480, 280};
   t.controls = {
       control(kTopicText, ControlKind::Static, "", {8, 4, 464, 10}),
-      control(kTopicList, ControlKind::ListBox, "", {8, 18, 464, 200}, ws::Visible | cs::Extended),
+      control(kTopicList, ControlKind::ListBox, "", {8, 18, 464, 200}, ws::Visible | cs::Extended, "10.System Monospaced"),
       control(kTopicRead, ControlKind::PushButton, "Read ", {8, 224, 52, 14}, ws::Visible | cs::DefaultButton),
       control(kTopicDelete, ControlKind::PushButton, "Delete", {64, 224, 52, 14}),
       control(kTopicRename, ControlKind::PushButton, "Rename", {120, 224, 52, 14}),

@@ -24,6 +24,7 @@ struct ControlState {
   // lists
   std::vector<ListItem> items;
   std::size_t cursor = static_cast<std::size_t>(-1);  // the item the keyboard is on (extended)
+  std::size_t top = 0;  // the item shown at the top
   // buttons
   bool checked = false;
   // slider and spin button

@@ -143,6 +143,7 @@ MResult listProc(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
       items.erase(items.begin() + static_cast<std::ptrdiff_t>(mp1));
       if (st.cursor == mp1) st.cursor = npos;
       else if (st.cursor != npos && st.cursor > mp1) --st.cursor;
+      if (st.top && st.top >= items.size()) st.top = items.size() - 1;  // the top stays an item
       notifyView(window, Change::Items);
       if (wasSelected) {
         showSelectionText(window, st);
@@ -153,6 +154,7 @@ MResult listProc(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
     case msg::ListDeleteAll:
       items.clear();
       st.cursor = npos;
+      st.top = 0;
       showSelectionText(window, st);
       notifyView(window, Change::Items);
       return 1;
@@ -199,6 +201,12 @@ MResult listProc(WindowHandle window, MsgId m, MParam mp1, MParam mp2) {
       }
       return kListNone;
     }
+    case msg::ListSetTopIndex:
+      if (mp1 >= items.size()) return 0;
+      if (std::exchange(st.top, mp1) != mp1) notifyView(window, Change::TopIndex);
+      return 1;
+    case msg::ListQueryTopIndex:
+      return st.top;
     case msg::Char:
       return onChar(window, st, mp1, mp2);
     default:

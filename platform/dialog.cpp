@@ -4,6 +4,7 @@
 #include "platform/font_info.h"
 #include "platform/input_hooks.h"
 #include "platform/message_queue.h"
+#include "platform/window_font.h"
 #include "platform/window_input.h"
 #include "platform/window_view.h"
 
@@ -160,7 +161,8 @@ WindowHandle loadDialog(WindowHandle parent, WindowHandle owner, WindowProc proc
     cs.style = c.style | (isFocusable(c.kind) ? ws::TabStop : 0);
     cs.rect = c.rect;
     cs.id = c.id;
-    if (!createWindow(cs)) {
+    const WindowHandle control = createWindow(cs);
+    if (!control || (!c.font.empty() && !setWindowFont(control, c.font))) {
       destroyWindow(dialog);
       return 0;
     }

@@ -7,6 +7,7 @@
 #include "platform/control.h"
 #include "platform/message.h"
 #include "platform/window.h"
+#include "platform/window_font.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ struct ControlTemplate {
   std::string text;
   std::uint32_t style = ws::Visible;  // ws:: and cs:: bits; TabStop is added for focusable kinds
   Rect rect;
+  std::string font = {};  // "10.System Monospaced" (window_font.h); empty: the dialog's
 };
 
 struct DialogTemplate {

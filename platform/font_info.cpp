@@ -1,6 +1,7 @@
 #include "platform/font_info.h"
 
 #include "platform/message_queue.h"
+#include "platform/window_font.h"
 #include "platform/window_internal.h"
 
 namespace platform {
@@ -12,7 +13,11 @@ bool windowFontMetrics(WindowHandle window, FontMetrics& out) {
            if (!w) return 0;
            std::optional<FontMetrics> m;
            if (WindowView* v = detail::viewFor(*w->core)) m = v->fontMetrics(window);
-           out = m.value_or(kDefaultFontMetrics);
+           if (!m) {
+             const std::optional<FontName> font = parseFontName(effectiveWindowFont(window));
+             m = font ? headlessFontMetrics(*font) : kDefaultFontMetrics;
+           }
+           out = *m;
            return 1;
          }) != 0;
 }

@@ -16,7 +16,8 @@ struct FontMetrics {
 // The default font of windows with no view: a 10-point sans face at 96 dpi.
 inline constexpr FontMetrics kDefaultFontMetrics{16, 7, 4};
 
-// From the view when one is attached to the window's thread, else kDefaultFontMetrics.
+// From the view when one is attached to the window's thread, else kDefaultFontMetrics, or
+// headlessFontMetrics of the window's font when it or a parent has one (window_font.h).
 // False (and zeros) for a window that does not exist.
 bool windowFontMetrics(WindowHandle window, FontMetrics& out);
 

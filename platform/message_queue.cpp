@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/timer.h"
 #include "platform/window_internal.h"
@@ -184,6 +185,9 @@ MessageQueue::MessageQueue(std::size_t capacity) : core_(std::make_shared<QueueC
 
 MessageQueue::~MessageQueue() {
   destroyThreadWindows(*core_);
+  if (std::exchange(core_->waitPointer, 0) > 0) {  // a thread that ends busy leaves no wait pointer
+    if (WindowView* v = viewFor(*core_)) v->pointerChanged(false);
+  }
   std::deque<SentMessage*> waiting;
   {
     std::lock_guard lock(core_->mutex);

@@ -67,6 +67,7 @@ struct QueueCore {
   WindowView* view = nullptr;
   WindowHandle focus = 0;
   WindowHandle active = 0;
+  int waitPointer = 0;                // nested wait pointer requests (window_pointer.cpp)
   std::vector<WindowHandle> windows;  // created on this thread, in order
 
   void wake();
@@ -88,6 +89,7 @@ struct Window {
   std::atomic<std::uint16_t> id{0};
   // Owner thread only:
   std::string text;
+  std::string font;  // "points.Face", empty: the parent's
   Rect rect;
   std::vector<WindowHandle> children;
   std::unique_ptr<ControlState, void (*)(ControlState*)> control{nullptr, nullptr};

@@ -20,6 +20,8 @@ enum class Change {
   Parent,
   Menu,
   Paint,      // the window asked to be painted (invalidateWindow)
+  Font,       // the window's font (setWindowFont)
+  TopIndex,   // a list's top item (msg::ListSetTopIndex)
 };
 
 class WindowView {
@@ -29,6 +31,8 @@ class WindowView {
   virtual void focusChanged(WindowHandle losing, WindowHandle gaining) = 0;
   // A view with real fonts answers; headless windows use the default font's fixed metrics.
   virtual std::optional<FontMetrics> fontMetrics(WindowHandle) { return std::nullopt; }
+  // The wait pointer of the calling thread's windows came (true) or went (false).
+  virtual void pointerChanged(bool /*wait*/) {}
 };
 
 // Tells the view of `window`'s thread (if one is attached) what changed.

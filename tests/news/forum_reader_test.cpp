@@ -16,6 +16,7 @@
 #include "platform/control.h"
 #include "platform/message_queue.h"
 #include "platform/testing/user_input.h"
+#include "platform/window_view.h"
 #include "shell/shell_fixtures.h"
 #include "shell/testing/headless_program.h"
 
@@ -149,6 +150,73 @@ TEST_F(ForumReader, RenameGivesEverySelectedArticleTheNewSubject) {
   onMain([&] { return destroyWindow(d); });
 }
 
+// Title order: the renamed articles move, the list's top item stays where it was.
+TEST_F(ForumReader, RenameInTitleOrderRefillsAndKeepsTheTopItem) {
+  const WindowHandle d = openTopics();
+  onMain([&] {
+    click(d, kTopicTitleSort);
+    sendDialogItemMessage(d, kTopicList, msg::ListSetTopIndex, 1);
+    return platform::testing::chooseItem(d, kTopicList, 0);  // "Apple"
+  });
+  onMain([&] {
+    boxtest::BoxDriver driver;
+    return driver.run(
+        [&](WindowHandle entry) {
+          setWindowText(focusWindow(), "zebra");
+          click(entry, 1);
+        },
+        [&] { return sendMessage(d, msg::Command, kTopicRename, cmdsrc::PushButton); });
+  });
+  EXPECT_EQ(subjects(d), (std::vector<std::string>{"Warp speed", "warp speed", "zebra     "}));
+  EXPECT_EQ(onMain([&] { return sendDialogItemMessage(d, kTopicList, msg::ListQueryTopIndex); }), 1u);
+  onMain([&] { return click(d, kTopicQuit); });
+  onMain([&] { return destroyWindow(d); });
+}
+
+// A forum that ends in unread articles opens with the first of that last run at the top.
+TEST_F(ForumReader, TopicListOpensAtTheLastRunOfUnreadArticles) {
+  const struct {
+    std::vector<std::uint32_t> read;
+    MResult top;
+  } cases[] = {
+      {{1, 0, 0}, 1}, {{0, 1, 0}, 2}, {{1, 1, 0}, 2}, {{0, 0, 1}, 0}, {{1, 1, 1}, 0}, {{0, 0, 0}, 0},
+  };
+  const fs::path index = dir / "headers" / "comp.test";
+  for (const auto& c : cases) {
+    AreaIndex idx;
+    ASSERT_FALSE(readIndexFile(index, idx));
+    for (std::size_t i = 0; i < c.read.size(); ++i) idx.records[i].fRead = c.read[i];
+    const std::vector<unsigned char> bytes = encodeIndex(idx);
+    spill(index, std::string(bytes.begin(), bytes.end()));
+    const WindowHandle d = openTopics();
+    EXPECT_EQ(onMain([&] { return sendDialogItemMessage(d, kTopicList, msg::ListQueryTopIndex); }), c.top)
+        << c.read[0] << c.read[1] << c.read[2];
+    onMain([&] { return click(d, kTopicQuit); });
+    onMain([&] { return destroyWindow(d); });
+  }
+}
+
+namespace {
+class PointerView final : public WindowView {
+ public:
+  void windowChanged(WindowHandle, Change) override {}
+  void focusChanged(WindowHandle, WindowHandle) override {}
+  void pointerChanged(bool wait) override { shown.push_back(wait); }
+  std::vector<bool> shown;
+};
+}  // namespace
+
+TEST_F(ForumReader, OpeningAndMarkAllShowTheWaitPointerUntilDone) {
+  PointerView view;
+  onMain([&] { return MessageQueue::current()->setView(&view), 0; });
+  const WindowHandle d = openTopics();
+  onMain([&] { return click(d, kTopicMarkAll); });
+  onMain([&] { return click(d, kTopicQuit); });
+  onMain([&] { return destroyWindow(d); });
+  onMain([&] { return MessageQueue::current()->setView(nullptr), 0; });
+  EXPECT_EQ(view.shown, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(ForumReader, QuitKeepsTheForumAsItWas) {
   const WindowHandle d = openTopics();
   onMain([&] { return click(d, kTopicMarkAll); });
@@ -218,6 +286,34 @@ TEST_F(ForumReader, ReaderPagesSplitsLongLinesAndDeletes) {
   EXPECT_EQ(onMain([&] { return windowText(r); }), "DELETED MESSAGE!!!   --> long");
   onMain([&] { return click(r, kReaderDone); });
   EXPECT_TRUE(s.queue.empty());
+  onMain([&] { return destroyWindow(r); });
+  onMain([&] { return click(topics, kTopicQuit); });
+  onMain([&] { return destroyWindow(topics); });
+}
+
+// The reader's list starts in the font chosen last and the font buttons switch it.
+TEST_F(ForumReader, ReaderFontButtonsSwitchTheListsFont) {
+  const WindowHandle topics = openTopics();
+  ForumState& s = *windowPtr<ForumState>(topics, 0);
+  auto openReader = [&] {
+    s.queue = {s.records[0]};
+    s.position = 1;
+    return onMain([&] { return loadDialog(kDesktop, topics, ArticleReaderProc, readerDialogTemplate(), &s); });
+  };
+  auto font = [&](WindowHandle r) { return onMain([&] { return windowFont(dialogItem(r, kReaderList)); }); };
+  WindowHandle r = openReader();
+  EXPECT_EQ(font(r), "10.System Proportional");
+  onMain([&] { return click(r, kReaderFixed); });
+  EXPECT_EQ(font(r), "10.System Monospaced");
+  EXPECT_FALSE(s.proportional);  // printing takes the same face
+  onMain([&] { return destroyWindow(r); });
+  r = openReader();
+  EXPECT_EQ(font(r), "10.System Monospaced");
+  onMain([&] { return click(r, kReaderProportional); });
+  EXPECT_EQ(font(r), "10.System Proportional");
+  onMain([&] { return click(r, kReaderFixed); });
+  onMain([&] { return click(r, kReaderDone); });  // Done goes back to the proportional face
+  EXPECT_TRUE(s.proportional);
   onMain([&] { return destroyWindow(r); });
   onMain([&] { return click(topics, kTopicQuit); });
   onMain([&] { return destroyWindow(topics); });

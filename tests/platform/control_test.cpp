@@ -171,6 +171,24 @@ TEST_F(ControlTest, KeysInAnExtendedListMoveOneChoiceShiftAndSpaceAddToIt) {
   EXPECT_EQ(pt::selection(dlg_, kMulti), (V{1, 2, 4}));
 }
 
+// The top item is what the program set (or the user scrolled to), and stays an item.
+TEST_F(ControlTest, ListTopIndexIsKeptWithinTheItems) {
+  EXPECT_EQ(send(kList, msg::ListQueryTopIndex), 0u);
+  EXPECT_EQ(send(kList, msg::ListSetTopIndex, 0), 0u);  // an empty list has no item 0
+  for (int i = 0; i < 6; ++i) insertItem(item(kList), "article " + std::to_string(i));
+  EXPECT_EQ(send(kList, msg::ListSetTopIndex, 4), 1u);
+  EXPECT_EQ(send(kList, msg::ListSetTopIndex, 6), 0u);
+  EXPECT_EQ(send(kList, msg::ListQueryTopIndex), 4u);  // refused: unchanged
+  insertItem(item(kList), "first", 0);
+  send(kList, msg::ListDeleteItem, 0);
+  EXPECT_EQ(send(kList, msg::ListQueryTopIndex), 4u);
+  send(kList, msg::ListDeleteItem, 5);
+  send(kList, msg::ListDeleteItem, 4);
+  EXPECT_EQ(send(kList, msg::ListQueryTopIndex), 3u);  // the last item left
+  send(kList, msg::ListDeleteAll);
+  EXPECT_EQ(send(kList, msg::ListQueryTopIndex), 0u);
+}
+
 TEST_F(ControlTest, CheckBoxTogglesAndRadioButtonsOfAGroupExcludeEachOther) {
   pt::click(dlg_, kCheck);
   EXPECT_TRUE(pt::isChecked(dlg_, kCheck));
