@@ -31,25 +31,7 @@ void freeTableDialogData(TableDialogData* d) {
   shell::poolFree(ctx, d, sizeof(TableDialogData));
 }
 
-AcceleratorTable tableAccelerators() {
-  auto vkey = [](std::uint16_t k, std::uint16_t command) {
-    Accelerator a;
-    a.key = k;
-    a.command = command;
-    return a;
-  };
-  auto help = [](char c, bool ctrl, bool alt) {
-    Accelerator a;
-    a.key = static_cast<std::uint16_t>(c);
-    a.virtualKey = false;
-    a.ctrl = ctrl;
-    a.alt = alt;
-    a.command = tsel::Help;
-    return a;
-  };
-  return {vkey(vk::f(3), tsel::Ok), vkey(vk::Esc, tsel::Cancel), vkey(vk::f(1), tsel::Help),
-          help('?', false, true), help('/', false, true), help('?', true, false), help('/', true, false)};
-}
+AcceleratorTable tableAccelerators() { return dialogKeyTable(tsel::Help, tsel::Ok, tsel::Cancel); }
 
 void tableErrorBox(shell::AppContext& ctx, WindowHandle owner, const char* title, const char* text) {
   if (ctx.boxes) shell::ErrBox(*ctx.boxes, owner, title, text);

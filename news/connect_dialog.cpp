@@ -46,26 +46,7 @@ void showRows(WindowHandle d, const CONNECTDATA& r) {
 // The dialog as a desktop tool: accelerators, task list entry, minimised inside the main
 // window and restored centred on the screen.
 
-AcceleratorTable connectAccelerators() {
-  AcceleratorTable keys;
-  auto add = [&](std::uint16_t key, bool virtualKey, bool ctrl, bool alt, std::uint16_t command) {
-    Accelerator a;
-    a.key = key;
-    a.virtualKey = virtualKey;
-    a.ctrl = ctrl;
-    a.alt = alt;
-    a.command = command;
-    keys.push_back(a);
-  };
-  for (char c : {'?', '/'}) {
-    add(static_cast<std::uint16_t>(c), false, false, true, kConnectHelp);
-    add(static_cast<std::uint16_t>(c), false, true, false, kConnectHelp);
-  }
-  add(vk::f(1), true, false, false, kConnectHelp);
-  add(vk::f(3), true, false, false, static_cast<std::uint16_t>(kDidOk));
-  add(vk::Esc, true, false, false, static_cast<std::uint16_t>(kDidCancel));
-  return keys;
-}
+AcceleratorTable connectAccelerators() { return dialogKeyTable(kConnectHelp, kDidOk, kDidCancel); }
 
 void placeAtRestorePosition(WindowHandle d, const CONNECTDATA& r) {
   Rect rc = windowRect(d);

@@ -122,6 +122,18 @@ AcceleratorTable acceleratorTableOf(WindowHandle window) {
   return out;
 }
 
+AcceleratorTable dialogKeyTable(std::uint16_t help, std::uint16_t ok, std::uint16_t cancel) {
+  AcceleratorTable t;
+  t.push_back({vk::f(1), true, false, false, false, help});
+  for (char c : {'?', '/'}) {
+    t.push_back({static_cast<std::uint16_t>(c), false, false, false, true, help});
+    t.push_back({static_cast<std::uint16_t>(c), false, false, true, false, help});
+  }
+  t.push_back({vk::f(3), true, false, false, false, ok});
+  t.push_back({vk::Esc, true, false, false, false, cancel});
+  return t;
+}
+
 std::optional<Accelerator> matchAccelerator(WindowHandle frame, std::uint16_t flags, std::uint16_t ch,
                                             std::uint16_t vkey) {
   bool shift = flags & key::Shift, ctrl = flags & key::Ctrl, alt = flags & key::Alt;

@@ -46,6 +46,9 @@ bool chooseMenuItem(WindowHandle window, std::uint16_t itemId);
 
 bool setAcceleratorTable(WindowHandle window, const AcceleratorTable& table);
 AcceleratorTable acceleratorTableOf(WindowHandle window);
+// The keys of the program's dialogs (its accelerator table 7): F1 and Alt or Ctrl with "?"
+// or "/" give `help`, F3 gives `ok`, Esc gives `cancel`.
+AcceleratorTable dialogKeyTable(std::uint16_t help, std::uint16_t ok, std::uint16_t cancel);
 // The accelerator of `frame` that `key` gives, if any.
 std::optional<Accelerator> matchAccelerator(WindowHandle frame, std::uint16_t flags,
                                             std::uint16_t ch, std::uint16_t vk);

@@ -40,17 +40,7 @@ void subclassOnce(std::atomic<WindowProc>& old, WindowHandle w, WindowProc filte
   if (prev != filter) old.store(prev);
 }
 
-AcceleratorTable printerAccelerators() {
-  AcceleratorTable t;
-  t.push_back({vk::F1, true, false, false, false, IDB_PRINTER_HELP});
-  for (char c : {'?', '/'}) {
-    t.push_back({static_cast<std::uint16_t>(c), false, false, false, true, IDB_PRINTER_HELP});
-    t.push_back({static_cast<std::uint16_t>(c), false, false, true, false, IDB_PRINTER_HELP});
-  }
-  t.push_back({vk::f(3), true, false, false, false, 1});
-  t.push_back({vk::Esc, true, false, false, false, 2});
-  return t;
-}
+AcceleratorTable printerAccelerators() { return dialogKeyTable(IDB_PRINTER_HELP, 1, 2); }
 
 void endDialog(WindowHandle dlg, PrintManagerBlock& b, MResult code) {
   b.hwndDialog = 0;

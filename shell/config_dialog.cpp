@@ -181,25 +181,7 @@ void check(WindowHandle d, std::uint16_t on, std::uint16_t off) {
 
 }  // namespace
 
-AcceleratorTable dialogAccelerators() {
-  auto vkey = [](std::uint16_t k, std::uint16_t command) {
-    Accelerator a;
-    a.key = k;
-    a.command = command;
-    return a;
-  };
-  auto chr = [](char c, bool ctrl, bool alt) {
-    Accelerator a;
-    a.key = static_cast<std::uint16_t>(c);
-    a.virtualKey = false;
-    a.ctrl = ctrl;
-    a.alt = alt;
-    a.command = cfg::Help;
-    return a;
-  };
-  return {vkey(vk::f(3), cfg::Ok), vkey(vk::Esc, cfg::Cancel), vkey(vk::f(1), cfg::Help),
-          chr('?', false, true), chr('/', false, true), chr('?', true, false), chr('/', true, false)};
-}
+AcceleratorTable dialogAccelerators() { return dialogKeyTable(cfg::Help, cfg::Ok, cfg::Cancel); }
 
 DialogTemplate configurationTemplate() {
   using CK = ControlKind;

@@ -50,25 +50,7 @@ void poolGive(const CvDialogContext& c, void* block, std::size_t size) {
   c.pool->free(block, size);
 }
 
-AcceleratorTable dialogAccelerators() {
-  auto key = [](std::uint16_t k, std::uint16_t command) {
-    Accelerator a;
-    a.key = k;
-    a.command = command;
-    return a;
-  };
-  auto chr = [](char c, std::uint16_t command, bool ctrl, bool alt) {
-    Accelerator a;
-    a.key = static_cast<std::uint16_t>(c);
-    a.virtualKey = false;
-    a.ctrl = ctrl;
-    a.alt = alt;
-    a.command = command;
-    return a;
-  };
-  return {key(vk::f(1), 998), chr('?', 998, false, true), chr('/', 998, false, true), chr('?', 998, true, false),
-          chr('/', 998, true, false), key(vk::f(3), 1), key(vk::Esc, 2)};
-}
+AcceleratorTable dialogAccelerators() { return dialogKeyTable(998, 1, 2); }
 
 struct Filter {
   std::uint16_t id;

@@ -154,14 +154,7 @@ MResult initDialog(WindowHandle d, shell::AppContext* ctx) {
   f.hwndHelp = ctx->helpInstance;
   f.results = std::make_unique<ResultSet>(*ctx->poolMutex, r->limits);
   setWindowPtr(d, 0, r);
-  AcceleratorTable keys;
-  for (auto [key, command] : {std::pair{vk::f(1), ftd::Help}, std::pair{vk::f(3), ftd::Act}}) {
-    Accelerator a;
-    a.key = key;
-    a.command = command;
-    keys.push_back(a);
-  }
-  setAcceleratorTable(d, keys);
+  setAcceleratorTable(d, dialogKeyTable(ftd::Help, ftd::Act, ftd::Cancel));
   r->switchEntry = addSwitchEntry(d, switchTitle(f.kind));
   setDialogItemText(d, ftd::UpperLabel, upperLabel(f.kind));
   setDialogItemText(d, ftd::LowerLabel, lowerLabel(f.kind));
