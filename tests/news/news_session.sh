@@ -14,6 +14,7 @@ for tool in Xvfb xdotool import jq pdftotext; do
   command -v $tool >/dev/null || { echo "missing $tool (scripts/dev setup installs it)"; exit 1; }
 done
 mkdir -p "$SHOTS"
+rm -f "$SHOTS"/news-*
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -138,13 +139,11 @@ sleep 0.5
 shot 9-connect
 keys "$CONNECT" Down
 shot 10-connect-next-minute
-keys "$CONNECT" Tab Tab Tab Return  # Print
+# Print: the PDF queue is the only one, so the summary goes there without a printer dialog.
+keys "$CONNECT" Tab Tab Tab Return
 for _ in $(seq 200); do
   ls "$WORK"/listings/*.pdf >/dev/null 2>&1 && break
-  if PRN=$(xdotool search --onlyvisible --name "^Printer Setup\$" 2>/dev/null | head -1) && [ -n "$PRN" ]; then
-    shot 11-printer
-    keys "$PRN" Tab Return
-  fi
+  xdotool search --onlyvisible --name "^Printer Setup\$" >/dev/null 2>&1 && fail "a printer dialog for the only queue"
   sleep 0.1
 done
 PDF=$(ls "$WORK"/listings/*.pdf 2>/dev/null | head -1 || true)
