@@ -228,7 +228,7 @@ TEST_F(DiskManager, ConnectTimeDialogShowsMonthsAndKeepsTheOption) {
   fs::path pdf;
   for (int i = 0; i < 2000 && pdf.empty(); ++i) {
     program->settle(Manager::Print, 5s);
-    ASSERT_EQ(systemModalWindow(), 0u) << "a printer dialog for the only queue";
+    ASSERT_EQ(systemModalWindow(), 0u) << "a printer dialog for the only queue: " << windowText(systemModalWindow());
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(root / "listings", ec))
       if (e.path().extension() == ".pdf") pdf = e.path();

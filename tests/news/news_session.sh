@@ -31,7 +31,7 @@ cp "$FIXTURES/CONNECT.LOG" "$ETC/"
 
 . "$(dirname "$0")/../xvfb_session.sh"
 
-fail() { echo "FAIL: $*"; import -window root "$SHOTS/news-failure.png" 2>/dev/null || true; exit 1; }
+fail() { echo "FAIL: $*" >&2; import -window root "$SHOTS/news-failure.png" 2>/dev/null || true; exit 1; }
 shot() { sleep 0.4; import -window root "$SHOTS/news-$1.png"; }
 # The title of a shown window whose title begins with the text; waits at most 20 s.
 title_of() {
