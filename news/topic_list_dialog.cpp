@@ -11,7 +11,11 @@
 #include "platform/services/beep.h"
 #include "pensirolib.h"
 #include "platform/message_queue.h"
+<<<<<<< HEAD
 #include "platform/window_pointer.h"
+=======
+#include "platform/window_input.h"
+>>>>>>> newswalk
 #include "shell/message_boxes.h"
 
 namespace news {
@@ -222,8 +226,21 @@ MResult TopicListProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
       initialise(d, *mpToPtr<TopicListData>(mp2));
       return 0;
     case msg::Control:
-      if (s && lowWord(mp1) == kTopicList && highWord(mp1) == notify::Enter && s->area) read(*s);
+      if (s && lowWord(mp1) == kTopicList && highWord(mp1) == notify::Enter && s->area) {
+        read(*s);
+        s->enterRead = true;
+      }
       return 0;
+    case msg::Char: {
+      // The list passes its Enter on after reading: that key must not press Read again.
+      const KeyInput k = keyFromParams(mp1, mp2);
+      const bool enter = (k.flags & key::VirtualKey) && (k.vk == vk::Enter || k.vk == vk::Newline);
+      if (s && s->enterRead && !(k.flags & key::KeyUp)) {
+        s->enterRead = false;
+        if (enter) return 1;
+      }
+      break;
+    }
     case msg::User:
       if (lowWord(mp1) == PENSIRO_ENTRY_HELP && s && s->ctx) {  // the entry dialogs' Help: the main window shows it
         postMessage(s->ctx->hwndMain, msg::User, mp1, mp2);

@@ -49,6 +49,7 @@ struct ForumState {
   bool proportional = true;
   bool emptied = false;
   bool changed = false;
+  bool enterRead = false;  // read on the list's Enter, whose key comes next
   std::vector<ARTICLEINDEX> records;
   std::vector<ARTICLEINDEX> queue;  // copies of the queued articles
   std::size_t position = 0;         // 1-based, the reader's article

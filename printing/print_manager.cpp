@@ -41,17 +41,20 @@ shell::AppContext& ctxOf(PrintManagerBlock& b) { return *b.common.ctx; }
 struct Listing {
   std::uint16_t dialogMode = 0;
   bool quietOpen = false;  // no status before the job is open, none on failure
+  bool oneQueueAsksNot = false;  // with a single queue there is nothing to choose
   std::function<void(PresentationSpace&, const FontChoice&, const std::vector<FontMetrics>&)> draw;
 };
 
 // A job from the printer dialog to the end of the document; false when nothing printed.
 bool runJob(PrintManagerBlock& b, const Listing& l) {
   b.usPrintDialogMode = l.dialogMode;
-  if (runPrinterDialog(b) != kDidOk) return false;
+  const bool ask = !(l.oneQueueAsksNot && b.cQueues == 1);
+  if (ask && runPrinterDialog(b) != kDidOk) return false;
   if (!l.quietOpen) setStatusText(b, kStatusPreparing);
   std::unique_ptr<platform::print::PrintJob> job;
-  const bool haveQueue = b.iQueueChoice >= 0 && static_cast<std::uint32_t>(b.iQueueChoice) < b.cQueues;
-  if (!haveQueue || OpenPrintJob(b, b.hwndSelf, b.pQueueTable[b.iQueueChoice], &job) != 0) {
+  const std::int32_t queue = ask ? b.iQueueChoice : 0;
+  const bool haveQueue = queue >= 0 && static_cast<std::uint32_t>(queue) < b.cQueues;
+  if (!haveQueue || OpenPrintJob(b, b.hwndSelf, b.pQueueTable[queue], &job) != 0) {
     if (!l.quietOpen) setStatusText(b, kStatusUnable);
     return false;
   }
@@ -146,6 +149,7 @@ void printFiles(PrintManagerBlock& b, housekeeping::FILETOOLDATA& f) {
 void printSummary(PrintManagerBlock& b, const news::CONNECTDATA& d) {
   const std::vector<news::MonthSummary> months(d.months, d.months + std::min<std::size_t>(d.cMonths, news::kMaxMonths));
   Listing l;
+  l.oneQueueAsksNot = true;
   l.draw = [&](PresentationSpace& ps, const FontChoice& c, const std::vector<FontMetrics>& fonts) {
     bindPrintFonts(ps, fonts, {{1, c.romanBold, true}, {2, c.romanNormal, false}, {3, c.romanBold, true}});
     printInternetSummary(ps, d.usOption, months, b.pClock->now());

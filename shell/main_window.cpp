@@ -122,9 +122,9 @@ void command(AppContext& ctx, WindowHandle w, std::uint16_t id) {
     case cmd::TemporaryFiles: fileToolDialog(ctx, w, 0); return;
     case cmd::BackupFiles: fileToolDialog(ctx, w, 1); return;
     case cmd::DuplicateFiles: fileToolDialog(ctx, w, 2); return;
-    case cmd::ConnectTime:
-      if (!ctx.toolDialogs[3]) ctx.toolDialogs[3] = news::openConnectDialog(ctx);
-      toolDialog(ctx, 3);
+    case cmd::ConnectTime:  // a new dialog keeps the focus its option button took
+      if (ctx.toolDialogs[3]) toolDialog(ctx, 3);
+      else ctx.toolDialogs[3] = news::openConnectDialog(ctx);
       return;
     case cmd::NewsArticles:
       if (!soupFiles()) postMessage(w, msg::Command, cmd::MessageAreas, cmdsrc::Other);

@@ -223,15 +223,12 @@ TEST_F(DiskManager, ConnectTimeDialogShowsMonthsAndKeepsTheOption) {
   });
   EXPECT_EQ(onMain(*program, [&] { return platform::testing::items(d, kConnectList); })[0],
             "April         1         0:02              ");
-  // Print: the printer dialog offers the PDF queue, the only one there is.
+  // Print: the PDF queue is the only one, so no printer dialog asks which.
   onMain(*program, [&] { return platform::testing::click(d, kConnectPrint); });
-  WindowHandle printer = 0;
-  for (int i = 0; i < 2000 && !(printer = systemModalWindow()); ++i) program->settle(Manager::Print, 5s);
-  ASSERT_NE(printer, 0u);
-  ASSERT_TRUE(platform::testing::click(printer, 1));
   fs::path pdf;
   for (int i = 0; i < 2000 && pdf.empty(); ++i) {
     program->settle(Manager::Print, 5s);
+    ASSERT_EQ(systemModalWindow(), 0u) << "a printer dialog for the only queue: " << windowText(systemModalWindow());
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(root / "listings", ec))
       if (e.path().extension() == ".pdf") pdf = e.path();

@@ -128,6 +128,48 @@ TEST_F(ForumReader, TopicListSortsAndDeletesThroughTheRebuild) {
   EXPECT_STREQ(idx.records[0].szSubject, "warp speed");
 }
 
+// Enter on the list reads the chosen articles once: the list reports it, and the key must not
+// also press the default button (Read), which would open the reader a second time.
+TEST_F(ForumReader, EnterOnTheListOpensTheReaderOnce) {
+  const WindowHandle d = openTopics();
+  // Closes every reader that comes up, a bounded number of turns of the main loop.
+  static int turns = 0, readers = 0;
+  static WindowHandle topics = 0;
+  turns = 0;
+  readers = 0;
+  topics = d;
+  registerClass("#reader-closer", [](WindowHandle w, MsgId m, MParam mp1, MParam mp2) -> MResult {
+    if (m != msg::User) return defaultWindowProc(w, m, mp1, mp2);
+    const WindowHandle reader = frameOf(focusWindow());
+    if (reader && reader != topics && !isDialogDismissed(reader)) {
+      ++readers;
+      click(reader, kReaderDone);
+    }
+    if (++turns < 40) postMessage(w, msg::User);
+    return 0;
+  }, 0, 0);
+  WindowSpec spec;
+  spec.parent = kObjectRoot;
+  spec.className = "#reader-closer";
+  const WindowHandle closer = onMain([&] { return createWindow(spec); });
+  onMain([&] {
+    platform::testing::focus(d, kTopicList);
+    platform::testing::chooseItem(d, kTopicList, 1);
+    postMessage(closer, msg::User);
+    platform::testing::pressKey(platform::testing::Key::Enter);
+    return 0;
+  });
+  while (onMain([&] { return turns; }) < 40) {
+  }
+  EXPECT_EQ(readers, 1);
+  EXPECT_EQ(onMain([&] { return items(d, kTopicList); })[1].substr(0, 2), "  ");  // read
+  onMain([&] {
+    destroyWindow(closer);
+    click(d, kTopicQuit);
+    return destroyWindow(d);
+  });
+}
+
 // Rename asks once, starting from the first article's subject, and renames every selected one.
 TEST_F(ForumReader, RenameGivesEverySelectedArticleTheNewSubject) {
   const WindowHandle d = openTopics();

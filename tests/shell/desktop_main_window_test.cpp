@@ -10,6 +10,7 @@
 #include "pensiro/calc_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "platform/services/process_paths.h"
+#include "platform/dialog.h"
 #include "platform/help.h"
 #include "platform/menu.h"
 #include "platform/message_queue.h"
@@ -274,6 +275,26 @@ TEST(DesktopMenus, TenCommutedValueDialogsOpenAndTheEleventhIsRefused) {
   EXPECT_FALSE(isWindow(slots[3]));
   EXPECT_EQ(program.boxes().count(), 1u);
   EXPECT_EQ(cvTemplateFor(0, 640), 9214);
+  program.beginShutdown(0);
+  ASSERT_EQ(program.finish().code, 0);
+}
+
+// Alt+I opens the connect time dialog with the focus on the chosen option's button, so the
+// arrow keys choose another; the command again brings the same dialog forward.
+TEST(DesktopMenus, ConnectTimeOpensWithTheFocusOnTheOptionAndExistsOnce) {
+  TempDir dir;
+  testing::installShippedDataFile(dir.path());
+  HeadlessProgram program(desktopIn(dir.path()));
+  ASSERT_TRUE(program.startAndWaitRunning());
+  const WindowHandle main = program.mainWindow();
+  postMessage(main, msg::Command, cmd::ConnectTime, 0);
+  onMain(program, [] { MessageQueue::current()->processPending(); return 0; });
+  const WindowHandle d = onMain(program, [&] { return program.context().toolDialogs[3]; });
+  ASSERT_NE(d, 0u);
+  EXPECT_EQ(onMain(program, [&] { return focusWindow(); }), onMain(program, [&] { return dialogItem(d, 721); }));
+  postMessage(main, msg::Command, cmd::ConnectTime, 0);
+  onMain(program, [] { MessageQueue::current()->processPending(); return 0; });
+  EXPECT_EQ(onMain(program, [&] { return program.context().toolDialogs[3]; }), d);
   program.beginShutdown(0);
   ASSERT_EQ(program.finish().code, 0);
 }
