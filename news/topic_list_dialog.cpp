@@ -11,11 +11,8 @@
 #include "platform/services/beep.h"
 #include "pensirolib.h"
 #include "platform/message_queue.h"
-<<<<<<< HEAD
-#include "platform/window_pointer.h"
-=======
 #include "platform/window_input.h"
->>>>>>> newswalk
+#include "platform/window_pointer.h"
 #include "shell/message_boxes.h"
 
 namespace news {
