@@ -345,6 +345,18 @@ QWidget* QtView::makeControl(WindowHandle h, ControlKind kind, QWidget* parent) 
       QObject::connect(l, &QListWidget::itemClicked, this, [this, h, l](QListWidgetItem* it) {
         if (!syncing_) userSelects(h, l->row(it), (windowStyle(h) & cs::Extended) != 0);
       });
+      // A double click chooses the item, as Enter on it does (the first click may have
+      // turned it off in a list of several choices).
+      QObject::connect(l, &QListWidget::itemDoubleClicked, this, [this, h, l](QListWidgetItem* it) {
+        if (syncing_) return;
+        sendMessage(h, msg::ListSelectItem, static_cast<MParam>(l->row(it)), 1);
+        {
+          Syncing s(syncing_);
+          syncSelection(h);
+        }
+        if (const WindowHandle owner = ownerOf(h))
+          sendMessage(owner, msg::Control, makeParam(windowId(h), notify::Enter), h);
+      });
       watchScrolling(h, l);
       return l;
     }

@@ -230,11 +230,12 @@ MResult TopicListProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
       return 0;
     case msg::Char: {
       // The list passes its Enter on after reading: that key must not press Read again.
+      // Only a key from the list counts: a double click reads without one.
       const KeyInput k = keyFromParams(mp1, mp2);
       const bool enter = (k.flags & key::VirtualKey) && (k.vk == vk::Enter || k.vk == vk::Newline);
       if (s && s->enterRead && !(k.flags & key::KeyUp)) {
         s->enterRead = false;
-        if (enter) return 1;
+        if (enter && focusWindow() == dialogItem(d, kTopicList)) return 1;
       }
       break;
     }

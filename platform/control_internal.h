@@ -35,6 +35,7 @@ struct ControlState {
   bool dismissed = false;
   bool modal = false;
   MResult result = 0;
+  WindowHandle focusBefore = 0;  // the focus when it was loaded: given back when a modal run ends
 };
 
 ControlState* stateOf(WindowHandle window);  // on the window's own thread

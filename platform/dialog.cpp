@@ -141,6 +141,7 @@ MResult defaultDialogProc(WindowHandle dialog, MsgId m, MParam mp1, MParam mp2) 
 WindowHandle loadDialog(WindowHandle parent, WindowHandle owner, WindowProc proc,
                         const DialogTemplate& tmpl, void* data) {
   registerControlClasses();
+  const WindowHandle focusBefore = focusWindow();
   WindowSpec spec;
   spec.parent = parent ? parent : kDesktop;
   spec.className = "#dialog";
@@ -151,7 +152,7 @@ WindowHandle loadDialog(WindowHandle parent, WindowHandle owner, WindowProc proc
   spec.id = tmpl.id;
   WindowHandle dialog = createWindow(spec);
   if (!dialog) return 0;
-  ensureState(dialog, ControlKind::Static, true);
+  ensureState(dialog, ControlKind::Static, true).focusBefore = focusBefore;
   for (const ControlTemplate& c : tmpl.controls) {
     WindowSpec cs;
     cs.parent = dialog;
@@ -180,7 +181,9 @@ MResult processDialog(WindowHandle dialog) {
   MessageQueue* q = MessageQueue::current();
   ControlState* st = dialogState(dialog);
   if (!q || !st || !isWindow(dialog)) return kDidError;
+  // Loading it may have moved the focus into it already: the focus before that goes back.
   WindowHandle previousFocus = focusWindow();
+  if (previousFocus == dialog || isChild(previousFocus, dialog)) previousFocus = st->focusBefore;
   WindowHandle owner = ownerOf(dialog);
   bool disabledOwner = false;
   if (owner && owner != kDesktop && isWindowEnabled(owner)) {

@@ -76,6 +76,33 @@ TEST_F(ListView, TheTopItemScrollsTheListAndTheUsersScrollingIsTheModels) {
   EXPECT_EQ(shownTop(), 0);
 }
 
+namespace {
+std::uint16_t gNotice = 0;
+MResult noticeProc(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::Control && lowWord(mp1) == kList) gNotice = highWord(mp1);
+  return defaultDialogProc(d, m, mp1, mp2);
+}
+}  // namespace
+
+TEST_F(ListView, ADoubleClickChoosesTheItemAsEnterDoes) {
+  for (std::uint32_t style : {ws::Visible, ws::Visible | cs::Extended}) {
+    DialogTemplate t{1, "Forums", 0, {0, 0, 200, 120}, {{kList, ControlKind::ListBox, "", style, {8, 8, 184, 100}}}};
+    dlg_ = loadDialog(kDesktop, 0, noticeProc, t);
+    list_ = dialogItem(dlg_, kList);
+    for (const char* text : {"one", "two", "three"}) insertItem(list_, text);
+    show();
+    gNotice = 0;
+    QListWidget* l = widget();
+    const QPoint at = l->visualItemRect(l->item(1)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(gNotice, notify::Enter) << style;
+    EXPECT_EQ(selectedItem(list_), 1) << style;
+    destroyWindow(dlg_);
+  }
+  dlg_ = 0;
+}
+
 TEST_F(ListView, TheWaitPointerIsTheApplicationsWhileShown) {
   ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
   showWaitPointer();

@@ -87,6 +87,20 @@ MResult outerDialog(WindowHandle dlg, MsgId m, MParam mp1, MParam mp2) {
   return defaultDialogProc(dlg, m, mp1, mp2);
 }
 
+// Runs the inner dialog from its second field and notes where the focus is afterwards.
+WindowHandle focusAfterInner = 0;
+MResult focusedOuterDialog(WindowHandle dlg, MsgId m, MParam mp1, MParam mp2) {
+  if (m == msg::InitDialog) postMessage(dlg, kStep);
+  if (m == kStep) {
+    setFocus(dialogItem(dlg, kSecond));
+    dialogBox(kDesktop, dlg, innerDialog, fieldsTemplate());
+    focusAfterInner = focusWindow();
+    dismissDialog(dlg, 1);
+    return 0;
+  }
+  return defaultDialogProc(dlg, m, mp1, mp2);
+}
+
 std::vector<pt::Key>* scriptKeys = nullptr;
 MResult scriptedDialog(WindowHandle d, MsgId m, MParam mp1, MParam mp2) {
   if (m == kStep) {
@@ -116,6 +130,15 @@ TEST_F(DialogTest, NestedModalDialogsReturnTheirOwnDismissalCodes) {
   EXPECT_EQ(dialogBox(kDesktop, 0, outerDialog, fieldsTemplate()), 77u);
   EXPECT_EQ(innerResult, kDidCancel);
   EXPECT_TRUE(outerStillModalWhileInner);  // its owner was enabled again after the inner one
+}
+
+TEST_F(DialogTest, AModalDialogGivesTheFocusBackToTheControlThatHadIt) {
+  WindowHandle outer = loadDialog(kDesktop, 0, focusedOuterDialog, fieldsTemplate());
+  ASSERT_NE(outer, 0u);
+  processDialog(outer);
+  EXPECT_NE(focusAfterInner, 0u);
+  EXPECT_EQ(focusAfterInner, dialogItem(outer, kSecond));
+  destroyWindow(outer);
 }
 
 TEST_F(DialogTest, InitialisationCarriesTheCallersDataAndFocusesTheFirstTabStop) {
