@@ -17,6 +17,7 @@
 #include "platform/help.h"
 #include "platform/message_queue.h"
 #include "platform/window_input.h"
+#include "shell/packet_reading.h"
 
 namespace decrements {
 
@@ -34,20 +35,11 @@ int agesOf(const TableDialogData& d) {
 }
 
 // The labels of 1 to 250 as the packet holds them; empty when it is missing or too large.
-std::vector<char> readLabels(shell::AppContext& ctx, WindowHandle packetManager) {
-  std::uint8_t entry[18] = {};
-  if (!packetManager || !sendMessage(packetManager, UM_FIND_PACKET, mpFromPtr(kLabelsPacket), mpFromPtr(entry)))
-    return {};
-  std::uint32_t size = 0;
-  for (int i = 0; i < 4; ++i) size |= std::uint32_t(entry[14 + i]) << (8 * i);
-  if (size > kLabelsBuffer) return {};  // the packet would not fit the buffer
-  auto* block = static_cast<char*>(shell::poolAllocate(ctx, kLabelsBuffer));
-  if (!block) return {};
-  std::memset(block, 0, kLabelsBuffer);
-  std::vector<char> labels;
-  if (sendMessage(packetManager, UM_READ_PACKET, mpFromPtr(kLabelsPacket), mpFromPtr(block)) == 0)
-    labels.assign(block, block + kLabelsBuffer);
-  shell::poolFree(ctx, block, kLabelsBuffer);
+std::vector<char> readLabels(shell::AppContext& ctx) {
+  const auto bytes = shell::readPacketBytes(ctx, kLabelsPacket, kLabelsBuffer);  // larger would not fit the buffer
+  if (!bytes) return {};
+  std::vector<char> labels(bytes->begin(), bytes->end());
+  labels.resize(kLabelsBuffer, '\0');
   return labels;
 }
 
@@ -91,7 +83,7 @@ void initialise(WindowHandle d, TableDialogData& data) {
   }
   setWindowText(d, tableDisplayTitle(data));
 
-  const std::vector<char> labels = readLabels(*data.pCtx, data.hPacketManager);
+  const std::vector<char> labels = readLabels(*data.pCtx);
   for (int k = 1; k <= n; ++k) {
     const int age = h.lowestAge() + k - 1;
     const WindowHandle e = dialogItem(d, field(k));

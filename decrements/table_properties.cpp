@@ -9,6 +9,7 @@
 #include "pensiro/packet_messages.h"
 #include "platform/help.h"
 #include "platform/message_queue.h"
+#include "shell/packet_reading.h"
 
 namespace decrements {
 
@@ -16,20 +17,10 @@ using namespace platform;
 
 namespace {
 
-std::vector<std::string> typeNames(shell::AppContext& ctx, WindowHandle packetManager) {
-  std::uint8_t entry[18] = {};
-  if (!packetManager || !sendMessage(packetManager, UM_FIND_PACKET, mpFromPtr(kTypesPacket), mpFromPtr(entry)))
-    return {};
-  std::uint32_t size = 0;
-  for (int i = 0; i < 4; ++i) size |= std::uint32_t(entry[14 + i]) << (8 * i);
-  if (size == 0 || size > 65536) return {};
-  auto* block = static_cast<std::uint8_t*>(shell::poolAllocate(ctx, size));
-  if (!block) return {};
-  std::optional<std::vector<std::string>> names;
-  if (sendMessage(packetManager, UM_READ_PACKET, mpFromPtr(kTypesPacket), mpFromPtr(block)) == 0)
-    names = datafile::decodeStringList({block, size});
-  shell::poolFree(ctx, block, size);
-  return names.value_or(std::vector<std::string>{});
+std::vector<std::string> typeNames(shell::AppContext& ctx) {
+  const auto bytes = shell::readPacketBytes(ctx, kTypesPacket, 65536);
+  if (!bytes) return {};
+  return datafile::decodeStringList(*bytes).value_or(std::vector<std::string>{});
 }
 
 void check(WindowHandle d, std::uint16_t id, bool on) { sendDialogItemMessage(d, id, msg::ButtonSetCheck, on ? 1 : 0); }
@@ -45,7 +36,7 @@ void initialise(WindowHandle d, TableDialogData& data) {
   setDialogItemText(d, tprop::Title, h.title());
   setDialogItemText(d, tprop::Key, h.key());
 
-  const std::vector<std::string> names = typeNames(*data.pCtx, data.hPacketManager);
+  const std::vector<std::string> names = typeNames(*data.pCtx);
   const WindowHandle types = dialogItem(d, tprop::Type);
   for (std::size_t i = 1; i < names.size(); ++i) insertItem(types, names[i]);  // type 0 is never offered
   if (h.type() >= 1) sendMessage(types, msg::ListSelectItem, MParam(h.type() - 1), 1);

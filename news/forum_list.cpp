@@ -8,6 +8,7 @@
 #include "pensiro/packet_messages.h"
 #include "platform/message_queue.h"
 #include "shell/app_context.h"
+#include "shell/packet_reading.h"
 
 namespace news {
 
@@ -26,21 +27,7 @@ std::size_t pairBytes(const ForumEntry& e) { return e.path.size() + 1 + e.displa
 // The packet's bytes, read as the program reads every packet: its size from the index entry,
 // a pool block of that size, UM_READ_PACKET into it. Empty when there is none.
 std::vector<std::uint8_t> readMailPacket(shell::AppContext& ctx) {
-  const platform::WindowHandle pm = ctx.manager(shell::Manager::Packet);
-  std::uint8_t entry[18] = {};
-  if (!pm || !platform::sendMessage(pm, UM_FIND_PACKET, platform::mpFromPtr(kMailPacket), platform::mpFromPtr(entry)))
-    return {};
-  std::uint32_t size = 0;
-  for (int i = 0; i < 4; ++i) size |= std::uint32_t(entry[14 + i]) << (8 * i);
-  if (size == 0) return {};
-  auto* block = static_cast<std::uint8_t*>(shell::poolAllocate(ctx, size));
-  if (!block) return {};  // larger than the pool can give: nothing of it is shown
-  std::memset(block, 0, size);
-  std::vector<std::uint8_t> out;
-  if (platform::sendMessage(pm, UM_READ_PACKET, platform::mpFromPtr(kMailPacket), platform::mpFromPtr(block)) == 0)
-    out.assign(block, block + size);
-  shell::poolFree(ctx, block, size);
-  return out;
+  return shell::readPacketBytes(ctx, kMailPacket, SIZE_MAX).value_or(std::vector<std::uint8_t>{});
 }
 
 }  // namespace

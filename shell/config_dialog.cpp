@@ -11,6 +11,7 @@
 #include "platform/menu.h"
 #include "platform/message_queue.h"
 #include "platform/window_input.h"
+#include "shell/packet_reading.h"
 
 namespace shell {
 
@@ -41,18 +42,11 @@ void copyName(char (&dst)[80], const std::string& s) { std::snprintf(dst, sizeof
 // A packet read into a pool block of `size` bytes; empty when the packet is missing.
 std::optional<datafile::NumberedList> readList(AppContext& ctx, const std::string& name, std::size_t size,
                                                bool caption) {
-  const WindowHandle pm = ctx.manager(Manager::Packet);
-  auto* block = static_cast<std::uint8_t*>(poolAllocate(ctx, size));
-  if (!pm || !block) {
-    poolFree(ctx, block, size);
-    return std::nullopt;
-  }
-  std::memset(block, 0, size);
-  std::optional<datafile::NumberedList> list;
-  if (sendMessage(pm, UM_READ_PACKET, mpFromPtr(name.c_str()), mpFromPtr(block)) == 0)
-    list = datafile::decodeNumberedList({block, size}, caption);
-  poolFree(ctx, block, size);
-  return list;
+  // A packet larger than the block is not read: the Packet Manager would copy all of it.
+  auto bytes = readPacketBytes(ctx, name.c_str(), size);
+  if (!bytes) return std::nullopt;
+  bytes->resize(size, 0);
+  return datafile::decodeNumberedList(*bytes, caption);
 }
 
 std::string provPacket(int country) { return "Prov" + std::to_string(country); }

@@ -9,6 +9,7 @@
 #include "pensiro/packet_messages.h"
 #include "platform/queue_probe.h"
 #include "shell/packet_manager.h"
+#include "shell/packet_reading.h"
 #include "shell/testing/headless_program.h"
 #include "shell_fixtures.h"
 
@@ -134,6 +135,11 @@ TEST(PacketManager, ServesTablesPacketsAndRatesOfTheShippedFile) {
   std::vector<std::uint8_t> packet(e.ulSize);
   EXPECT_EQ(sendMessage(pm, UM_READ_PACKET, mpFromPtr("@CAN82M"), mpFromPtr(packet.data())), 0u);
   EXPECT_EQ(sendMessage(pm, UM_READ_PACKET, mpFromPtr("NOSUCH"), mpFromPtr(packet.data())), 1u);
+  // The dialogs' reading: never into a block smaller than the packet.
+  AppContext& ctx = run.program->context();
+  EXPECT_EQ(readPacketBytes(ctx, "@CAN82M", e.ulSize), packet);
+  EXPECT_FALSE(readPacketBytes(ctx, "@CAN82M", e.ulSize - 1)) << "larger than the room";
+  EXPECT_FALSE(readPacketBytes(ctx, "NOSUCH", 1 << 20));
 
   // Rates against a direct read of the same file.
   datafile::DataFile direct(std::make_unique<datafile::MemoryFile>(testing::readBytes(ORVELLO_SHIPPED_DAT)));
