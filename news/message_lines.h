@@ -2,25 +2,33 @@
 // message of the other forms starts with a "#! rnews LENGTH" line of its own.
 #pragma once
 #include <istream>
-#include <sstream>
 #include <string>
+#include <string_view>
+
+#include "news/piece_reader.h"
 
 namespace news {
 
 class MessageLines {
  public:
-  MessageLines(std::istream& in, char form);
-  // The next line piece (at most 255 characters); false at the end.
-  bool next(std::string& line);
+  MessageLines(std::istream& in, char form, std::size_t buffer = PieceReader::kDefaultBuffer);
+  // The next line piece (at most 255 characters), valid until the next call; false at the end.
+  bool next(std::string_view& line) {
+    if (form_ == 'b' || form_ == 'B' || form_ == 'm') return nextOfForm(line);
+    return in_.next(line);
+  }
 
  private:
-  bool nextBinary(std::string& line);
-  std::istream& in_;
+  bool nextOfForm(std::string_view& line);
+  bool nextBinary(std::string_view& line);
+  PieceReader in_;
   char form_;
   std::string pending_;  // a mailbox "From " line held back after its "#!" line
   bool hasPending_ = false;
-  std::istringstream message_;  // the current length-prefixed message
+  std::string message_;  // the current length-prefixed message, cut into pieces from at_
+  std::size_t at_ = 0;
   bool inMessage_ = false;
+  std::string start_;  // its "#! rnews LENGTH" line
 };
 
 }  // namespace news

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "news/area_names.h"
@@ -17,7 +18,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+// The header lines the import reads, told apart by their first character; their changed
+// forms begin the same way.
+enum class Head { Other, Article, From, Subject, Date };
+
+template <std::size_t N>
+bool begins(std::string_view line, const char (&prefix)[N]) {
+  return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+}
+
+Head headOf(std::string_view line) {
+  if (line.empty()) return Head::Other;
+  switch (line[0]) {
+    case '#': return begins(line, "#!") ? Head::Article : Head::Other;
+    case 'F': return begins(line, "From:") ? Head::From : Head::Other;
+    case 'S': return begins(line, "Subject:") ? Head::Subject : Head::Other;
+    case 'D': return begins(line, "Date:") ? Head::Date : Head::Other;
+    default: return Head::Other;
+  }
+}
 
 // The fields of an "areas" line: ends at a tab, a blank or the end.
 std::vector<std::string> fields(const std::string& line) {
@@ -72,11 +91,18 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
     open.reset();
   };
 
+  // The kept lines go out in large writes; the From: and Date: lines in their changed form.
+  constexpr std::size_t kWriteSize = std::size_t(1) << 17;
+  std::string out;
+  out.reserve(kWriteSize + kLineMax + 1);
+  std::string changed;
   MessageLines source(messages, form);
-  std::string line;
+  std::string_view line;
+  DateMemo dates;
   while (source.next(line)) {
-    trimLine(line);
-    if (startsWith(line, "#!")) {
+    line = trimmed(line);
+    const Head head = headOf(line);
+    if (head == Head::Article) {
       closeArticle();
       open.emplace();
       open->record.ulFirstLine = lineCount;
@@ -84,32 +110,40 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
       ++result.articles;
     }
     if (open) {
-      if (startsWith(line, "From:") && !open->hasSender) {
-        setSender(open->record, extractSender(line));
+      if (head == Head::From && !open->hasSender) {
+        changed.assign(line);
+        setSender(open->record, extractSender(changed));
+        line = changed;
         open->hasSender = true;
-      } else if (startsWith(line, "Subject:") && !open->hasSubject) {
+      } else if (head == Head::Subject && !open->hasSubject) {
         std::string subject = extractSubject(line);
         setSubject(open->record, subject);
         open->record.fRead = 0;
         open->hasSubject = true;
         std::uint32_t len = static_cast<std::uint32_t>(std::strlen(open->record.szSubject));
         if (len > longest) longest = len;
-      } else if (startsWith(line, "Date:") && !open->hasDate) {
-        ArticleDate d = extractDate(line);
+      } else if (head == Head::Date && !open->hasDate) {
+        changed.assign(line);
+        ArticleDate d = extractDate(changed, &dates);
+        line = changed;
         open->record.ulDate = d.packed;
         setTime(open->record, d.time);
         open->hasDate = true;
       }
     }
     if (line.empty() || line[0] == ' ' || line[0] == '\t') header = false;
-    else if (startsWith(line, "#!")) header = true;
-    bool keep = !header || startsWith(line, "#!") || startsWith(line, "From:") ||
-                startsWith(line, "Subject:") || startsWith(line, "Date:");
-    if (!keep) continue;
-    area << line << '\n';
+    else if (head == Head::Article) header = true;
+    if (header && head == Head::Other) continue;  // in the header only these lines are kept
+    out.append(line);
+    out += '\n';
+    if (out.size() >= kWriteSize) {
+      area.write(out.data(), static_cast<std::streamsize>(out.size()));
+      out.clear();
+    }
     position += line.size() + 1;
     ++lineCount;
   }
+  area.write(out.data(), static_cast<std::streamsize>(out.size()));
   closeArticle();
   unsigned char len[4];
   for (int i = 0; i < 4; ++i) len[i] = static_cast<unsigned char>(longest >> (8 * i));
