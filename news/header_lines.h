@@ -17,8 +17,13 @@ bool readLinePiece(std::istream& in, std::string& line, std::size_t max = kLineM
 // Trailing line ends and blanks removed.
 void trimLine(std::string& line);
 inline std::string_view trimmed(std::string_view line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
+  // One test per character: 9 (tab), 10 (line feed), 13 (carriage return), 32 (blank).
+  constexpr std::uint64_t kTrailing = 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << ' ';
+  while (!line.empty()) {
+    const auto c = static_cast<unsigned char>(line.back());
+    if (c > ' ' || !(kTrailing >> c & 1)) break;
     line.remove_suffix(1);
+  }
   return line;
 }
 

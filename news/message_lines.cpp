@@ -6,7 +6,7 @@
 namespace news {
 
 MessageLines::MessageLines(std::istream& in, char form, std::size_t buffer)
-    : in_(in, buffer, form == 'b' || form == 'B'), form_(form) {}
+    : in_(in, buffer, form == 'b' || form == 'B'), form_(form), plain_(form != 'b' && form != 'B' && form != 'm') {}
 
 bool MessageLines::nextOfForm(std::string_view& line) {
   if (form_ == 'b' || form_ == 'B') return nextBinary(line);

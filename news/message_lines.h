@@ -14,8 +14,7 @@ class MessageLines {
   MessageLines(std::istream& in, char form, std::size_t buffer = PieceReader::kDefaultBuffer);
   // The next line piece (at most 255 characters), valid until the next call; false at the end.
   bool next(std::string_view& line) {
-    if (form_ == 'b' || form_ == 'B' || form_ == 'm') return nextOfForm(line);
-    return in_.next(line);
+    return plain_ ? in_.next(line) : nextOfForm(line);
   }
 
  private:
@@ -23,6 +22,7 @@ class MessageLines {
   bool nextBinary(std::string_view& line);
   PieceReader in_;
   char form_;
+  bool plain_;  // the "#! rnews" form: the pieces as they are
   std::string pending_;  // a mailbox "From " line held back after its "#!" line
   bool hasPending_ = false;
   std::string message_;  // the current length-prefixed message, cut into pieces from at_

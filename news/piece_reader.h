@@ -3,8 +3,10 @@
 // with it), without a call into the stream for every character.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +35,10 @@ inline bool cutPiece(const char* data, std::size_t size, bool atEnd, std::size_t
 // NUL bytes in text[0, length) become blanks.
 void blankNuls(char* text, std::size_t length);
 
+// Writes the positions of the line feeds in data[from, to) to ends, which has room for
+// to - from + 4 of them; gives their count.
+std::size_t findLineEnds(const char* data, std::size_t from, std::size_t to, std::uint32_t* ends);
+
 class PieceReader {
  public:
   static constexpr std::size_t kDefaultBuffer = std::size_t(1) << 17;
@@ -41,11 +47,19 @@ class PieceReader {
   explicit PieceReader(std::istream& in, std::size_t buffer = kDefaultBuffer, bool raw = false);
   // The next piece, valid until the next call; false at the end.
   bool next(std::string_view& piece) {
-    std::size_t length = 0, used = 0;
-    if (raw_ || !cutPiece(buf_.data() + begin_, end_ - begin_, atEnd_, length, used)) return nextAfterFill(piece);
-    piece = std::string_view(buf_.data() + begin_, length);
-    begin_ += used;
-    return true;
+    // The line ends of the buffer are found in one pass when it is filled.
+    if (!raw_ && nextEnd_ < endCount_) {
+      const std::size_t length = ends_[nextEnd_] - begin_;
+      piece = std::string_view(buf_.data() + begin_, length <= kLineMax ? length : kLineMax);
+      if (length <= kLineMax) {
+        begin_ += length + 1;
+        ++nextEnd_;
+      } else {
+        begin_ += kLineMax;
+      }
+      return true;
+    }
+    return nextAfterFill(piece);
   }
   // Up to n raw bytes into out; fewer only at the end of the stream.
   std::size_t read(char* out, std::size_t n);
@@ -58,6 +72,8 @@ class PieceReader {
   std::size_t begin_ = 0, end_ = 0;
   bool atEnd_ = false;
   bool raw_;
+  std::unique_ptr<std::uint32_t[]> ends_;  // line feeds from begin_ on (not for a raw reader)
+  std::size_t endCount_ = 0, nextEnd_ = 0;
 };
 
 }  // namespace news

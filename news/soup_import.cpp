@@ -28,7 +28,11 @@ bool begins(std::string_view line, const char (&prefix)[N]) {
 }
 
 Head headOf(std::string_view line) {
+  // Most lines begin with none of the four letters: one test, seldom taken, sends them on.
+  static constexpr std::uint64_t kFirst[4] = {1ull << '#', 1ull << ('D' - 64) | 1ull << ('F' - 64) | 1ull << ('S' - 64), 0, 0};
   if (line.empty()) return Head::Other;
+  const auto c = static_cast<unsigned char>(line[0]);
+  if (!(kFirst[c >> 6] >> (c & 63) & 1)) return Head::Other;
   switch (line[0]) {
     case '#': return begins(line, "#!") ? Head::Article : Head::Other;
     case 'F': return begins(line, "From:") ? Head::From : Head::Other;
@@ -93,8 +97,8 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
 
   // The kept lines go out in large writes; the From: and Date: lines in their changed form.
   constexpr std::size_t kWriteSize = std::size_t(1) << 17;
-  std::string out;
-  out.reserve(kWriteSize + kLineMax + 1);
+  std::vector<char> out(kWriteSize + kLineMax + 1);
+  std::size_t outUsed = 0;
   std::string changed;
   MessageLines source(messages, form);
   std::string_view line;
@@ -109,7 +113,7 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
       open->record.ulOffset = static_cast<std::uint32_t>(position);
       ++result.articles;
     }
-    if (open) {
+    if (head != Head::Other && open) {
       if (head == Head::From && !open->hasSender) {
         changed.assign(line);
         setSender(open->record, extractSender(changed));
@@ -134,16 +138,17 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
     if (line.empty() || line[0] == ' ' || line[0] == '\t') header = false;
     else if (head == Head::Article) header = true;
     if (header && head == Head::Other) continue;  // in the header only these lines are kept
-    out.append(line);
-    out += '\n';
-    if (out.size() >= kWriteSize) {
-      area.write(out.data(), static_cast<std::streamsize>(out.size()));
-      out.clear();
+    std::memcpy(out.data() + outUsed, line.data(), line.size());
+    out[outUsed + line.size()] = '\n';
+    outUsed += line.size() + 1;
+    if (outUsed >= kWriteSize) {
+      area.write(out.data(), static_cast<std::streamsize>(outUsed));
+      outUsed = 0;
     }
     position += line.size() + 1;
     ++lineCount;
   }
-  area.write(out.data(), static_cast<std::streamsize>(out.size()));
+  area.write(out.data(), static_cast<std::streamsize>(outUsed));
   closeArticle();
   unsigned char len[4];
   for (int i = 0; i < 4; ++i) len[i] = static_cast<unsigned char>(longest >> (8 * i));

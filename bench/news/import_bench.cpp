@@ -8,6 +8,7 @@
 // the areas and indexes is printed so that two builds can be compared; the run fails when
 // the repetitions disagree or the records do not match the articles.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "news/soup_import.h"
@@ -33,6 +35,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// User and system seconds of this process (self) or of its waited-for children.
+std::pair<double, double> cpu(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return {u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -110,26 +119,35 @@ int main(int argc, char** argv) {
   const fs::path copy = root / "copy";
   const fs::path soup = root / "soup";
   std::vector<double> catTimes, importTimes;
+  double catUser = 0, catSys = 0, importUser = 0, importSys = 0;
   Outcome first;
   bool ok = true;
   for (int r = -1; r < reps; ++r) {  // the first round warms the caches and is not counted
     fs::remove(copy);
+    const auto u0 = cpu(RUSAGE_CHILDREN);
     const auto c0 = Clock::now();
     if (!runCat(packet.files, copy)) return std::fprintf(stderr, "cat failed\n"), 1;
     const auto c1 = Clock::now();
+    const auto u1 = cpu(RUSAGE_CHILDREN);
 
     fs::remove_all(soup);
     fs::create_directory(soup);
     for (const fs::path& f : packet.files) fs::copy_file(f, soup / f.filename());
+    const auto v0 = cpu(RUSAGE_SELF);
     const auto i0 = Clock::now();
     const news::ImportSummary s = news::importPackets(soup, [](const std::string&) {});
     const auto i1 = Clock::now();
+    const auto v1 = cpu(RUSAGE_SELF);
     const Outcome o = outcome(soup);
     if (r < 0) first = o;
     ok = ok && s.imported == areaCount && o.records == static_cast<std::size_t>(packet.articles) && o.sum == first.sum;
     if (r >= 0) {
       catTimes.push_back(seconds(c0, c1));
       importTimes.push_back(seconds(i0, i1));
+      catUser += u1.first - u0.first;
+      catSys += u1.second - u0.second;
+      importUser += v1.first - v0.first;
+      importSys += v1.second - v0.second;
     }
   }
 
@@ -137,6 +155,8 @@ int main(int argc, char** argv) {
   const double tc = median(catTimes), ti = median(importTimes);
   std::printf("cat     median %.3f s  %7.1f MiB/s\n", tc, mib / tc);
   std::printf("import  median %.3f s  %7.1f MiB/s\n", ti, mib / ti);
+  std::printf("cpu per run (mean): cat user %.3f sys %.3f s, import user %.3f sys %.3f s\n", catUser / reps,
+              catSys / reps, importUser / reps, importSys / reps);
   std::printf("ratio import/cat throughput %.2f (goal >= 0.50), %d repetitions\n", tc / ti, reps);
   std::printf("records %zu, checksum of areas and indexes %016llx%s\n", first.records,
               static_cast<unsigned long long>(first.sum), ok ? "" : "  (MISMATCH)");
