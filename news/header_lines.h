@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 #include <istream>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace news {
 
@@ -46,7 +46,11 @@ class DateMemo {
   std::uint32_t decode(std::string_view text);
 
  private:
-  std::map<std::string, std::uint32_t, std::less<>> known_;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> known_;
 };
 
 // "Date: Wed, 31 May 1995 12:55:01 -0400" -> 31 May 1995 and "12:55"; the line becomes
