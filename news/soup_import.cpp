@@ -64,7 +64,7 @@ struct OpenArticle {
 }  // namespace
 
 std::error_code importArea(std::istream& messages, char form, const fs::path& areaFile,
-                           const fs::path& indexFile, AreaImport& result) {
+                           const fs::path& indexFile, AreaImport& result, DateMemo* dates) {
   AreaIndex old;
   std::error_code ec;
   bool indexExists = fs::exists(indexFile, ec);
@@ -102,7 +102,8 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
   std::string changed;
   MessageLines source(messages, form);
   std::string_view line;
-  DateMemo dates;
+  DateMemo ownDates;
+  if (!dates) dates = &ownDates;
   while (source.next(line)) {
     line = trimmed(line);
     const Head head = headOf(line);
@@ -128,7 +129,7 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
         if (len > longest) longest = len;
       } else if (head == Head::Date && !open->hasDate) {
         changed.assign(line);
-        ArticleDate d = extractDate(changed, &dates);
+        ArticleDate d = extractDate(changed, dates);
         line = changed;
         open->record.ulDate = d.packed;
         setTime(open->record, d.time);
@@ -169,6 +170,7 @@ ImportSummary importPackets(const fs::path& soupDir, const StatusFn& status) {
   if (!areas) return summary;
   fs::create_directory(soupDir / "headers", ec);
 
+  DateMemo dates;
   std::string line;
   while (readLinePiece(areas, line)) {
     trimLine(line);
@@ -192,7 +194,7 @@ ImportSummary importPackets(const fs::path& soupDir, const StatusFn& status) {
     recoverArea(soupDir / name);
     AreaImport result;
     char form = f.size() > 2 ? f[2][0] : 'u';
-    if (importArea(messages, form, soupDir / name, soupDir / "headers" / name, result)) {
+    if (importArea(messages, form, soupDir / name, soupDir / "headers" / name, result, &dates)) {
       ++summary.failed;
       status("Could not add the messages to: " + name);
       continue;
