@@ -36,7 +36,13 @@ inline std::string words(Lcg& g, std::size_t length) {
   return s;
 }
 
-inline std::string messageId(Lcg& g) { return "<" + std::to_string(g.next(1000000000)) + "@news" + std::to_string(g.next(90)) + ".example.org>"; }
+inline std::string messageId(Lcg& g) {
+  std::string id(1, '<');
+  id += std::to_string(g.next(1000000000));
+  id += "@news";
+  id += std::to_string(g.next(90));
+  return id + ".example.org>";
+}
 
 inline std::string article(Lcg& g, const std::string& group, std::size_t bodyBytes) {
   static const char* kNames[] = {"Ann Lee", "Bob Stone", "Carla Mendes", "Dieter Vogel", "Eva Nyström", "Frank O'Neill"};
@@ -63,7 +69,7 @@ inline std::string article(Lcg& g, const std::string& group, std::size_t bodyByt
   h += "Message-ID: " + messageId(g) + "\n";
   if (g.next(2)) {
     std::string refs = "References:";
-    for (std::uint32_t r = 1 + g.next(12); r > 0; --r) refs += " " + messageId(g);
+    for (std::uint32_t r = 1 + g.next(12); r > 0; --r) refs.append(" ").append(messageId(g));
     h += refs + "\n";
   }
   h += "NNTP-Posting-Host: host" + std::to_string(g.next(255)) + ".example.org\n";
@@ -72,7 +78,7 @@ inline std::string article(Lcg& g, const std::string& group, std::size_t bodyByt
   while (body.size() < bodyBytes) {
     const std::uint32_t kind = g.next(20);
     if (kind == 0) body += words(g, 256 + g.next(400)) + "\n";  // a paragraph on one line
-    else if (kind < 5) body += "> " + words(g, g.next(72)) + "\n";
+    else if (kind < 5) body.append("> ").append(words(g, g.next(72))).append("\n");
     else if (kind < 7) body += "\n";
     else body += words(g, 20 + g.next(58)) + "\n";
   }
