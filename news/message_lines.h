@@ -16,6 +16,12 @@ class MessageLines {
   bool next(std::string_view& line) {
     return plain_ ? in_.next(line) : nextOfForm(line);
   }
+  // In the "#! rnews" form, the next lines that read back as they stand (PieceReader).
+  std::size_t plainLines(std::string_view& run) {
+    if (plain_) return in_.plainLines(run);
+    run = {};
+    return 0;
+  }
 
  private:
   bool nextOfForm(std::string_view& line);

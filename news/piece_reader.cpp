@@ -90,6 +90,25 @@ bool PieceReader::nextAfterFill(std::string_view& piece) {
   return next(piece);
 }
 
+std::size_t PieceReader::plainLines(std::string_view& run) {
+  const char* b = buf_.data();
+  std::size_t start = begin_, k = nextEnd_;
+  for (; k < endCount_; ++k) {
+    const std::size_t end = ends_[k], length = end - start;
+    if (length > kLineMax) break;
+    if (length > 0) {
+      const char last = b[end - 1];
+      if (last == ' ' || last == '\t' || last == '\r' || (b[start] == '#' && length > 1 && b[start + 1] == '!')) break;
+    }
+    start = end + 1;
+  }
+  run = std::string_view(b + begin_, start - begin_);
+  const std::size_t count = k - nextEnd_;
+  begin_ = start;
+  nextEnd_ = k;
+  return count;
+}
+
 std::size_t PieceReader::read(char* out, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {

@@ -61,6 +61,10 @@ class PieceReader {
     }
     return nextAfterFill(piece);
   }
+  // The whole lines from here on that read back as they stand (at most 255 characters, no
+  // trailing blank, tab or carriage return, not beginning with "#!"), with their line
+  // ends, as far as the buffer holds them; gives their count. Not for a raw reader.
+  std::size_t plainLines(std::string_view& run);
   // Up to n raw bytes into out; fewer only at the end of the stream.
   std::size_t read(char* out, std::size_t n);
 

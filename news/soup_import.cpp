@@ -97,14 +97,35 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
 
   // The kept lines go out in large writes; the From: and Date: lines in their changed form.
   constexpr std::size_t kWriteSize = std::size_t(1) << 17;
-  std::vector<char> out(kWriteSize + kLineMax + 1);
+  std::vector<char> out(kWriteSize);
   std::size_t outUsed = 0;
   std::string changed;
   MessageLines source(messages, form);
   std::string_view line;
   DateMemo ownDates;
   if (!dates) dates = &ownDates;
-  while (source.next(line)) {
+  auto append = [&](std::string_view bytes) {
+    if (outUsed + bytes.size() > out.size()) {
+      area.write(out.data(), static_cast<std::streamsize>(outUsed));
+      outUsed = 0;
+    }
+    if (bytes.size() > out.size()) {
+      area.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    } else {
+      std::memcpy(out.data() + outUsed, bytes.data(), bytes.size());
+      outUsed += bytes.size();
+    }
+    position += bytes.size();
+  };
+  while (true) {
+    // In a body whose headers are all read, lines matter only as the next "#!" line; the
+    // lines that read back as they stand are copied as they come, many at a time.
+    if (open && !header && open->hasSender && open->hasSubject && open->hasDate) {
+      std::string_view run;
+      lineCount += static_cast<std::uint32_t>(source.plainLines(run));
+      append(run);
+    }
+    if (!source.next(line)) break;
     line = trimmed(line);
     const Head head = headOf(line);
     if (head == Head::Article) {
@@ -139,13 +160,13 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
     if (line.empty() || line[0] == ' ' || line[0] == '\t') header = false;
     else if (head == Head::Article) header = true;
     if (header && head == Head::Other) continue;  // in the header only these lines are kept
-    std::memcpy(out.data() + outUsed, line.data(), line.size());
-    out[outUsed + line.size()] = '\n';
-    outUsed += line.size() + 1;
-    if (outUsed >= kWriteSize) {
+    if (outUsed + line.size() + 1 > out.size()) {
       area.write(out.data(), static_cast<std::streamsize>(outUsed));
       outUsed = 0;
     }
+    std::memcpy(out.data() + outUsed, line.data(), line.size());
+    out[outUsed + line.size()] = '\n';
+    outUsed += line.size() + 1;
     position += line.size() + 1;
     ++lineCount;
   }

@@ -124,9 +124,9 @@ TEST_F(ImportGolden, AreaAndIndexBytesStayTheSame) {
   Lcg g(16);
   for (int round = 0; round < 2; ++round) {
     spill(dir / "areas", "r1\tnews.area\tu\nb1\tbinary.area\tb\nm1\tmail.area\tm\nr2\tnews.area\n");
-    spill(dir / "r1.MSG", rnewsPacket(g, 60));
-    spill(dir / "b1.MSG", lengthPacket(g, 20));
-    spill(dir / "m1.MSG", mailPacket(g, 20));
+    spill(dir / "r1.MSG", rnewsPacket(g, 400));  // more than one buffer of the reader
+    spill(dir / "b1.MSG", lengthPacket(g, 200));
+    spill(dir / "m1.MSG", mailPacket(g, 200));
     spill(dir / "r2.MSG", rnewsPacket(g, 30));
     ImportSummary s = importPackets(dir, [](const std::string&) {});
     ASSERT_EQ(s.imported, 4);
@@ -137,9 +137,9 @@ TEST_F(ImportGolden, AreaAndIndexBytesStayTheSame) {
     std::uint64_t sum;
   };
   const Expected expected[] = {
-      {"news.area", 123196, 0x6bc1278217335d4eull},  {"headers/news.area", 28708, 0xa4f6505ffd878054ull},
-      {"binary.area", 22848, 0x2fb35f20c9e81804ull}, {"headers/binary.area", 6556, 0x51a7776d4ee7569full},
-      {"mail.area", 26762, 0x059186d21fe11aa7ull},   {"headers/mail.area", 6244, 0x816b758e6ae2798dull},
+      {"news.area", 571719, 0x904cbbbf79c1096full},   {"headers/news.area", 134788, 0xce1b3a1462a094cbull},
+      {"binary.area", 252595, 0x6247aa2f1fa5af45ull}, {"headers/binary.area", 62716, 0x49cc9559322cb6faull},
+      {"mail.area", 259168, 0x2e928f642c251154ull},   {"headers/mail.area", 62404, 0xf35c03df5273f51aull},
   };
   for (const Expected& e : expected) {
     const std::string bytes = slurp(dir / e.file);

@@ -32,6 +32,29 @@ std::vector<std::string> buffered(const std::string& bytes, std::size_t buffer) 
   return out;
 }
 
+// Runs of plain lines taken between single pieces: split back into lines, the same pieces.
+std::vector<std::string> withPlainRuns(const std::string& bytes, std::size_t buffer) {
+  std::istringstream in(bytes);
+  PieceReader reader(in, buffer);
+  std::vector<std::string> out;
+  std::string_view piece;
+  while (true) {
+    std::string_view run;
+    const std::size_t count = reader.plainLines(run);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < run.size(); ++lines) {
+      const std::size_t end = run.find('\n', at);
+      if (end == std::string_view::npos) return {"run without its last line end"};
+      out.emplace_back(run.substr(at, end - at));
+      at = end + 1;
+    }
+    if (lines != count) return {"run count differs"};
+    if (!reader.next(piece)) break;
+    out.emplace_back(piece);
+  }
+  return out;
+}
+
 std::vector<std::string> messageLines(const std::string& bytes, char form, std::size_t buffer) {
   std::istringstream in(bytes);
   MessageLines lines(in, form, buffer);
@@ -41,8 +64,8 @@ std::vector<std::string> messageLines(const std::string& bytes, char form, std::
   return out;
 }
 
-// Lines of every length up to 700, some with NUL bytes and carriage returns, some ending the
-// file without a line feed.
+// Lines of every length up to 700, some with NUL bytes, carriage returns, trailing blanks or
+// a "#!" line after them.
 std::string mixedLines(std::uint32_t seed, int count) {
   std::string s;
   for (int i = 0; i < count; ++i) {
@@ -52,6 +75,8 @@ std::string mixedLines(std::uint32_t seed, int count) {
     for (std::size_t k = 0; k < length; ++k) s += static_cast<char>('a' + (k + r) % 26);
     if (r % 13 == 0) s += std::string(1, '\0') + "x";
     if (r % 7 == 0) s += '\r';
+    if (r % 11 == 0) s += "  ";
+    if (r % 17 == 0) s += "\n#! rnews 1";
     s += '\n';
   }
   return s;
@@ -80,13 +105,16 @@ TEST(PieceReader, SamePiecesAsReadingByCharacterForEveryBufferSize) {
   };
   for (std::size_t buffer : {std::size_t(1), std::size_t(256), std::size_t(257), std::size_t(300), std::size_t(1000),
                              PieceReader::kDefaultBuffer}) {
-    for (std::size_t i = 0; i < inputs.size(); ++i)
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
       EXPECT_EQ(buffered(inputs[i], buffer), byCharacter(inputs[i])) << "input " << i << ", buffer " << buffer;
+      EXPECT_EQ(withPlainRuns(inputs[i], buffer), byCharacter(inputs[i])) << "input " << i << ", buffer " << buffer;
+    }
     // The buffer ends right after 255 characters: their line end is only in the next fill.
     for (std::size_t held : {std::size_t(254), std::size_t(255), std::size_t(256)}) {
       if (buffer < held + 1) continue;
       const std::string cut = std::string(buffer - held - 1, 'p') + "\n" + std::string(255, 'a') + "\ntail\n";
       EXPECT_EQ(buffered(cut, buffer), byCharacter(cut)) << "buffer " << buffer << ", held " << held;
+      EXPECT_EQ(withPlainRuns(cut, buffer), byCharacter(cut)) << "buffer " << buffer << ", held " << held;
     }
   }
 }
