@@ -105,6 +105,7 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
   DateMemo ownDates;
   if (!dates) dates = &ownDates;
   auto append = [&](std::string_view bytes) {
+    if (bytes.empty()) return;
     if (outUsed + bytes.size() > out.size()) {
       area.write(out.data(), static_cast<std::streamsize>(outUsed));
       outUsed = 0;
