@@ -26,10 +26,7 @@ bool readLinePiece(std::istream& in, std::string& line, std::size_t max) {
   return true;
 }
 
-void trimLine(std::string& line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
-    line.pop_back();
-}
+void trimLine(std::string& line) { line.resize(trimmed(line).size()); }
 
 std::string extractSender(std::string& line) {
   if (line.size() > 50) line.resize(50);
@@ -47,16 +44,36 @@ std::string extractSender(std::string& line) {
   return line.substr(open + 1);
 }
 
-std::string extractSubject(const std::string& whole) {
-  std::string line = whole.substr(0, 88);
-  std::string text = line.size() > 9 ? line.substr(9) : std::string();
+std::string extractSubject(std::string_view line) {
+  line = line.substr(0, 88);
+  std::string_view text = line.size() > 9 ? line.substr(9) : std::string_view();
   if (text.size() >= 4 && std::toupper(static_cast<unsigned char>(text[0])) == 'R' &&
       std::toupper(static_cast<unsigned char>(text[1])) == 'E' && text[2] == ':' && text[3] == ' ')
-    text.erase(0, 4);
-  return text;
+    text.remove_prefix(4);
+  return std::string(text);
 }
 
-ArticleDate extractDate(std::string& line) {
+namespace {
+
+std::uint32_t decodeText(std::string_view text) {
+  // decodat takes at most 199 characters and writes its standard form back into the buffer.
+  std::vector<char> buf(200, '\0');
+  text.copy(buf.data(), std::min<std::size_t>(text.size(), 199));
+  return decodat(buf.data(), 1, 2000);
+}
+
+}  // namespace
+
+std::uint32_t DateMemo::decode(std::string_view text) {
+  text = text.substr(0, 199);
+  if (auto it = known_.find(text); it != known_.end()) return it->second;
+  if (known_.size() >= 4096) known_.clear();  // bounded whatever the packet holds
+  const std::uint32_t date = decodeText(text);
+  known_.emplace(text, date);
+  return date;
+}
+
+ArticleDate extractDate(std::string& line, DateMemo* memo) {
   ArticleDate d;
   std::size_t colon = line.rfind(':');
   // Only a time after "Date: " counts; the header's own colon leaves the line whole.
@@ -67,10 +84,8 @@ ArticleDate extractDate(std::string& line) {
   std::size_t first = 6;
   while (first < line.size() && !std::isdigit(static_cast<unsigned char>(line[first]))) ++first;
   if (first < line.size()) {
-    // decodat takes at most 199 characters and writes its standard form back into the buffer.
-    std::vector<char> text(200, '\0');
-    line.copy(text.data(), std::min<std::size_t>(line.size() - first, 199), first);
-    d.packed = decodat(text.data(), 1, 2000);
+    const std::string_view text = std::string_view(line).substr(first);
+    d.packed = memo ? memo->decode(text) : decodeText(text);
   }
   return d;
 }

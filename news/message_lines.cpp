@@ -1,53 +1,59 @@
 #include "news/message_lines.h"
 
+#include <algorithm>
 #include <cstdint>
-
-#include "news/header_lines.h"
 
 namespace news {
 
-MessageLines::MessageLines(std::istream& in, char form) : in_(in), form_(form) {}
+MessageLines::MessageLines(std::istream& in, char form, std::size_t buffer)
+    : in_(in, buffer, form == 'b' || form == 'B'), form_(form), plain_(form != 'b' && form != 'B' && form != 'm') {}
 
-bool MessageLines::next(std::string& line) {
+bool MessageLines::nextOfForm(std::string_view& line) {
   if (form_ == 'b' || form_ == 'B') return nextBinary(line);
   if (hasPending_) {
     hasPending_ = false;
     line = pending_;
     return true;
   }
-  if (!readLinePiece(in_, line)) return false;
-  if (form_ == 'm' && line.rfind("From ", 0) == 0) {
-    pending_ = line;
+  if (!in_.next(line)) return false;
+  if (form_ == 'm' && line.substr(0, 5) == "From ") {
+    pending_.assign(line);
     hasPending_ = true;
     line = "#! rnews";
   }
   return true;
 }
 
-bool MessageLines::nextBinary(std::string& line) {
+bool MessageLines::nextBinary(std::string_view& line) {
   while (true) {
     if (inMessage_) {
-      if (readLinePiece(message_, line)) return true;
+      std::size_t length = 0, used = 0;
+      if (cutPiece(message_.data() + at_, message_.size() - at_, true, length, used)) {
+        blankNuls(message_.data() + at_, length);
+        line = std::string_view(message_.data() + at_, length);
+        at_ += used;
+        return true;
+      }
       inMessage_ = false;
     }
     unsigned char len[4];
-    if (!in_.read(reinterpret_cast<char*>(len), 4)) return false;  // a cut length ends the file
+    if (in_.read(reinterpret_cast<char*>(len), 4) < 4) return false;  // a cut length ends the file
     std::uint32_t size = std::uint32_t(len[0]) << 24 | std::uint32_t(len[1]) << 16 |
                          std::uint32_t(len[2]) << 8 | len[3];
     // Read in bounded steps: a length beyond the file's end takes only what is there.
-    std::string body;
-    char buf[65536];
-    std::uint32_t left = size;
-    while (left > 0 && in_) {
-      in_.read(buf, std::min<std::uint32_t>(left, sizeof buf));
-      body.append(buf, static_cast<std::size_t>(in_.gcount()));
-      left -= static_cast<std::uint32_t>(in_.gcount());
-      if (in_.gcount() == 0) break;
-    }
     message_.clear();
-    message_.str(std::move(body));
+    at_ = 0;
+    for (std::uint32_t left = size; left > 0;) {
+      const std::size_t step = std::min<std::uint32_t>(left, 65536), old = message_.size();
+      message_.resize(old + step);
+      const std::size_t got = in_.read(message_.data() + old, step);
+      message_.resize(old + got);
+      left -= static_cast<std::uint32_t>(got);
+      if (got < step) break;
+    }
     inMessage_ = true;
-    line = "#! rnews " + std::to_string(size);
+    start_ = "#! rnews " + std::to_string(size);
+    line = start_;
     return true;
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "news/area_names.h"
@@ -17,7 +18,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+// The header lines the import reads, told apart by their first character; their changed
+// forms begin the same way.
+enum class Head { Other, Article, From, Subject, Date };
+
+template <std::size_t N>
+bool begins(std::string_view line, const char (&prefix)[N]) {
+  return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+}
+
+Head headOf(std::string_view line) {
+  // Most lines begin with none of the four letters: one test, seldom taken, sends them on.
+  static constexpr std::uint64_t kFirst[4] = {1ull << '#', 1ull << ('D' - 64) | 1ull << ('F' - 64) | 1ull << ('S' - 64), 0, 0};
+  if (line.empty()) return Head::Other;
+  const auto c = static_cast<unsigned char>(line[0]);
+  if (!(kFirst[c >> 6] >> (c & 63) & 1)) return Head::Other;
+  switch (line[0]) {
+    case '#': return begins(line, "#!") ? Head::Article : Head::Other;
+    case 'F': return begins(line, "From:") ? Head::From : Head::Other;
+    case 'S': return begins(line, "Subject:") ? Head::Subject : Head::Other;
+    case 'D': return begins(line, "Date:") ? Head::Date : Head::Other;
+    default: return Head::Other;
+  }
+}
 
 // The fields of an "areas" line: ends at a tab, a blank or the end.
 std::vector<std::string> fields(const std::string& line) {
@@ -41,7 +64,7 @@ struct OpenArticle {
 }  // namespace
 
 std::error_code importArea(std::istream& messages, char form, const fs::path& areaFile,
-                           const fs::path& indexFile, AreaImport& result) {
+                           const fs::path& indexFile, AreaImport& result, DateMemo* dates) {
   AreaIndex old;
   std::error_code ec;
   bool indexExists = fs::exists(indexFile, ec);
@@ -72,44 +95,83 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
     open.reset();
   };
 
+  // The kept lines go out in large writes; the From: and Date: lines in their changed form.
+  constexpr std::size_t kWriteSize = std::size_t(1) << 17;
+  std::vector<char> out(kWriteSize);
+  std::size_t outUsed = 0;
+  std::string changed;
   MessageLines source(messages, form);
-  std::string line;
-  while (source.next(line)) {
-    trimLine(line);
-    if (startsWith(line, "#!")) {
+  std::string_view line;
+  DateMemo ownDates;
+  if (!dates) dates = &ownDates;
+  auto append = [&](std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (outUsed + bytes.size() > out.size()) {
+      area.write(out.data(), static_cast<std::streamsize>(outUsed));
+      outUsed = 0;
+    }
+    if (bytes.size() > out.size()) {
+      area.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    } else {
+      std::memcpy(out.data() + outUsed, bytes.data(), bytes.size());
+      outUsed += bytes.size();
+    }
+    position += bytes.size();
+  };
+  while (true) {
+    // In a body whose headers are all read, lines matter only as the next "#!" line; the
+    // lines that read back as they stand are copied as they come, many at a time.
+    if (open && !header && open->hasSender && open->hasSubject && open->hasDate) {
+      std::string_view run;
+      lineCount += static_cast<std::uint32_t>(source.plainLines(run));
+      append(run);
+    }
+    if (!source.next(line)) break;
+    line = trimmed(line);
+    const Head head = headOf(line);
+    if (head == Head::Article) {
       closeArticle();
       open.emplace();
       open->record.ulFirstLine = lineCount;
       open->record.ulOffset = static_cast<std::uint32_t>(position);
       ++result.articles;
     }
-    if (open) {
-      if (startsWith(line, "From:") && !open->hasSender) {
-        setSender(open->record, extractSender(line));
+    if (head != Head::Other && open) {
+      if (head == Head::From && !open->hasSender) {
+        changed.assign(line);
+        setSender(open->record, extractSender(changed));
+        line = changed;
         open->hasSender = true;
-      } else if (startsWith(line, "Subject:") && !open->hasSubject) {
+      } else if (head == Head::Subject && !open->hasSubject) {
         std::string subject = extractSubject(line);
         setSubject(open->record, subject);
         open->record.fRead = 0;
         open->hasSubject = true;
         std::uint32_t len = static_cast<std::uint32_t>(std::strlen(open->record.szSubject));
         if (len > longest) longest = len;
-      } else if (startsWith(line, "Date:") && !open->hasDate) {
-        ArticleDate d = extractDate(line);
+      } else if (head == Head::Date && !open->hasDate) {
+        changed.assign(line);
+        ArticleDate d = extractDate(changed, dates);
+        line = changed;
         open->record.ulDate = d.packed;
         setTime(open->record, d.time);
         open->hasDate = true;
       }
     }
     if (line.empty() || line[0] == ' ' || line[0] == '\t') header = false;
-    else if (startsWith(line, "#!")) header = true;
-    bool keep = !header || startsWith(line, "#!") || startsWith(line, "From:") ||
-                startsWith(line, "Subject:") || startsWith(line, "Date:");
-    if (!keep) continue;
-    area << line << '\n';
+    else if (head == Head::Article) header = true;
+    if (header && head == Head::Other) continue;  // in the header only these lines are kept
+    if (outUsed + line.size() + 1 > out.size()) {
+      area.write(out.data(), static_cast<std::streamsize>(outUsed));
+      outUsed = 0;
+    }
+    std::memcpy(out.data() + outUsed, line.data(), line.size());
+    out[outUsed + line.size()] = '\n';
+    outUsed += line.size() + 1;
     position += line.size() + 1;
     ++lineCount;
   }
+  area.write(out.data(), static_cast<std::streamsize>(outUsed));
   closeArticle();
   unsigned char len[4];
   for (int i = 0; i < 4; ++i) len[i] = static_cast<unsigned char>(longest >> (8 * i));
@@ -130,6 +192,7 @@ ImportSummary importPackets(const fs::path& soupDir, const StatusFn& status) {
   if (!areas) return summary;
   fs::create_directory(soupDir / "headers", ec);
 
+  DateMemo dates;
   std::string line;
   while (readLinePiece(areas, line)) {
     trimLine(line);
@@ -153,7 +216,7 @@ ImportSummary importPackets(const fs::path& soupDir, const StatusFn& status) {
     recoverArea(soupDir / name);
     AreaImport result;
     char form = f.size() > 2 ? f[2][0] : 'u';
-    if (importArea(messages, form, soupDir / name, soupDir / "headers" / name, result)) {
+    if (importArea(messages, form, soupDir / name, soupDir / "headers" / name, result, &dates)) {
       ++summary.failed;
       status("Could not add the messages to: " + name);
       continue;

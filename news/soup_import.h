@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "news/article_index.h"
+#include "news/header_lines.h"
 
 namespace news {
 
@@ -23,8 +24,9 @@ struct AreaImport {
 
 // Appends the messages of one message file to an area file and its index (created when
 // missing). The index is left as it was when it is damaged (errc::illegal_byte_sequence).
+// The areas of one packet share their dates' memo.
 std::error_code importArea(std::istream& messages, char form, const std::filesystem::path& areaFile,
-                           const std::filesystem::path& indexFile, AreaImport& result);
+                           const std::filesystem::path& indexFile, AreaImport& result, DateMemo* dates = nullptr);
 
 struct ImportSummary {
   int imported = 0;     // areas whose message file was added and deleted

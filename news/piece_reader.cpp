@@ -1,0 +1,124 @@
+#include "news/piece_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace news {
+
+void blankNuls(char* text, std::size_t length) {
+  for (char* end = text + length; (text = static_cast<char*>(std::memchr(text, '\0', static_cast<std::size_t>(end - text))));)
+    *text++ = ' ';
+}
+
+std::size_t findLineEnds(const char* data, std::size_t from, std::size_t to, std::uint32_t* ends) {
+  std::size_t n = 0, i = from;
+#if defined(__SSE2__)
+  // 64 bytes a step; the first four positions are written whatever their count, since a
+  // branch on each line end would miss on every line of a new length.
+  const __m128i feed = _mm_set1_epi8('\n');
+  auto feeds = [&](std::size_t at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))));
+  };
+  for (; i + 64 <= to; i += 64) {
+    std::uint64_t mask = feeds(i) | feeds(i + 16) << 16 | feeds(i + 32) << 32 | feeds(i + 48) << 48;
+    for (int k = 0; k < 4; ++k, mask &= mask - 1) {
+      ends[n] = static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(mask)));
+      n += mask != 0;
+    }
+    for (; mask != 0; mask &= mask - 1) ends[n++] = static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(mask)));
+  }
+#endif
+  for (; i < to; ++i)
+    if (data[i] == '\n') ends[n++] = static_cast<std::uint32_t>(i);
+  return n;
+}
+
+PieceReader::PieceReader(std::istream& in, std::size_t buffer, bool raw)
+    : in_(in), buf_(std::max(buffer, kLineMax + 1)), raw_(raw) {
+  if (!raw_) ends_ = std::make_unique<std::uint32_t[]>(buf_.size() + 4);
+}
+
+bool PieceReader::fill() {
+  if (atEnd_) return false;
+  if (begin_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  in_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
+  const auto got = static_cast<std::size_t>(in_.gcount());
+  if (!raw_) blankNuls(buf_.data() + end_, got);
+  end_ += got;
+  if (!in_) atEnd_ = true;
+  if (!raw_) {
+    endCount_ = findLineEnds(buf_.data(), begin_, end_, ends_.get());
+    nextEnd_ = 0;
+  }
+  return got > 0;
+}
+
+bool PieceReader::nextAfterFill(std::string_view& piece) {
+  if (raw_) {
+    std::size_t length = 0, used = 0;
+    while (!cutPiece(buf_.data() + begin_, end_ - begin_, atEnd_, length, used)) {
+      if (atEnd_) return false;
+      fill();
+    }
+    blankNuls(buf_.data() + begin_, length);
+    piece = std::string_view(buf_.data() + begin_, length);
+    begin_ += used;
+    return true;
+  }
+  // No line feed is left in the buffer: a whole piece of 255, the last piece, or more to read.
+  while (nextEnd_ == endCount_) {
+    const std::size_t held = end_ - begin_;
+    if (held > kLineMax || (atEnd_ && held > 0)) {
+      const std::size_t length = std::min(held, kLineMax);
+      piece = std::string_view(buf_.data() + begin_, length);
+      begin_ += length;
+      return true;
+    }
+    if (atEnd_) return false;
+    fill();
+  }
+  return next(piece);
+}
+
+std::size_t PieceReader::plainLines(std::string_view& run) {
+  const char* b = buf_.data();
+  std::size_t start = begin_, k = nextEnd_;
+  for (; k < endCount_; ++k) {
+    const std::size_t end = ends_[k], length = end - start;
+    if (length > kLineMax) break;
+    if (length > 0) {
+      const char last = b[end - 1];
+      if (last == ' ' || last == '\t' || last == '\r' || (b[start] == '#' && length > 1 && b[start + 1] == '!')) break;
+    }
+    start = end + 1;
+  }
+  run = std::string_view(b + begin_, start - begin_);
+  const std::size_t count = k - nextEnd_;
+  begin_ = start;
+  nextEnd_ = k;
+  return count;
+}
+
+std::size_t PieceReader::read(char* out, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    if (begin_ == end_ && !fill()) break;
+    const std::size_t k = std::min(n - done, end_ - begin_);
+    std::memcpy(out + done, buf_.data() + begin_, k);
+    begin_ += k;
+    done += k;
+  }
+  return done;
+}
+
+}  // namespace news
