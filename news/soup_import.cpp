@@ -67,6 +67,9 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
                            const fs::path& indexFile, AreaImport& result, DateMemo* dates) {
   AreaIndex old;
   std::error_code ec;
+  // A link in the packet folder could send the appended lines anywhere: such an area is not imported.
+  for (const fs::path& p : {areaFile, indexFile, indexFile.parent_path()})
+    if (fs::is_symlink(fs::symlink_status(p, ec))) return std::make_error_code(std::errc::too_many_symbolic_link_levels);
   bool indexExists = fs::exists(indexFile, ec);
   if ((indexExists && !fs::is_regular_file(indexFile, ec)) || (fs::exists(areaFile, ec) && !fs::is_regular_file(areaFile, ec)))
     return std::make_error_code(std::errc::is_a_directory);

@@ -230,6 +230,29 @@ TEST_F(SoupImport, AreaThatCannotBeWrittenKeepsItsPacket) {
   EXPECT_FALSE(fs::exists(dir / "q.MSG"));
 }
 
+TEST_F(SoupImport, AnAreaOrIndexThatIsALinkIsNotWrittenThrough) {
+  spill(root / "victim", "keep\n");
+  for (const char* link : {"area", "index", "folder"}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "headers");
+    spill(dir / "areas", "p\tg\n");
+    spill(dir / "p.MSG", "#! rnews 1\nSubject: s\n");
+    if (std::string(link) == "area") fs::create_symlink(root / "victim", dir / "g");
+    if (std::string(link) == "index") fs::create_symlink(root / "victim", dir / "headers" / "g");
+    if (std::string(link) == "folder") {
+      fs::remove(dir / "headers");
+      fs::create_directories(root / "elsewhere");
+      fs::create_directory_symlink(root / "elsewhere", dir / "headers");
+    }
+    EXPECT_EQ(run().failed, 1) << link;
+    EXPECT_EQ(slurp(root / "victim"), "keep\n") << link;
+    EXPECT_TRUE(fs::exists(dir / "p.MSG")) << link;
+    if (std::string(link) == "folder") {
+      EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+    }
+  }
+}
+
 TEST_F(SoupImport, DamagedIndexIsLeftAlone) {
   spill(dir / "areas", "p\tg\n");
   spill(dir / "p.MSG", "#! rnews 1\n");
