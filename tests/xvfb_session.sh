@@ -34,3 +34,24 @@ gone() {
   return 1
 }
 keys() { xdotool windowfocus --sync "$1"; shift; xdotool key --delay "$KEY_DELAY" "$@"; }
+
+# The desktop program ($PROGRAM) started with its output in $1: PROG is its process, MAIN its
+# main window, once the startup screen (which has the same title) has gone.
+PROGRAM_TITLE="Orvello for OS/2 Warp"
+start_program() {
+  "$PROGRAM" >"$1" 2>&1 &
+  PROG=$!
+  PIDS+=($PROG)
+  MAIN=$(window "$PROGRAM_TITLE") || return 1
+  for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name "^$PROGRAM_TITLE\$" | wc -l)" -eq 1 ] && break; sleep 0.1; done
+  sleep 0.3
+}
+# F3 in the main window ends the program cleanly (at most 15 s); else says why, with its log $1.
+exit_program() {
+  keys "$MAIN" F3
+  for _ in $(seq 150); do kill -0 $PROG 2>/dev/null || break; sleep 0.1; done
+  kill -0 $PROG 2>/dev/null && fail "F3 did not end the program"
+  local code
+  set +e; wait $PROG; code=$?; set -e
+  [ $code -eq 0 ] || fail "the program ended with $code: $(cat "$1")"
+}

@@ -23,13 +23,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 
 fail() { echo "FAIL: $*"; import -window root "$SHOTS/tables-failure.png" 2>/dev/null || true; exit 1; }
 
-"$PROGRAM" >"$WORK/program.log" 2>&1 &
-PROG=$!
-PIDS+=($PROG)
-TITLE="Orvello for OS/2 Warp"
-MAIN=$(window "$TITLE") || fail "no main window"
-for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)" -eq 1 ] && break; sleep 0.1; done
-sleep 0.3
+start_program "$WORK/program.log" || fail "no main window"
 
 # Decrements > Inspect: the list takes the keys; Down twice reaches UP94M, F3 is OK.
 keys "$MAIN" alt+d
@@ -70,9 +64,5 @@ pdftotext -f 1 -l 1 "$PDF" - | grep -q "CAN82F" || fail "page 1 is not CAN82F"
 pdftotext -f 2 -l 2 "$PDF" - | grep -q "UP94M" || fail "page 2 is not UP94M"
 cp "$PDF" "$SHOTS/tables-listing.pdf"
 
-keys "$MAIN" F3
-for _ in $(seq 150); do kill -0 $PROG 2>/dev/null || break; sleep 0.1; done
-kill -0 $PROG 2>/dev/null && fail "F3 did not end the program"
-set +e; wait $PROG; code=$?; set -e
-[ $code -eq 0 ] || fail "the program ended with $code: $(cat "$WORK/program.log")"
+exit_program "$WORK/program.log"
 echo "decrement tables on the desktop: all steps passed; screenshots in $SHOTS"

@@ -39,13 +39,7 @@ anywindow() {
   return 1
 }
 
-"$PROGRAM" >"$WORK/run.log" 2>&1 &
-PID=$!
-PIDS+=($PID)
-TITLE="Orvello for OS/2 Warp"
-MAIN=$(window "$TITLE") || fail "no main window"
-for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)" -eq 1 ] && break; sleep 0.1; done
-sleep 0.5
+start_program "$WORK/run.log" || fail "no main window"
 
 keys "$MAIN" alt+u
 sleep 0.3
@@ -75,9 +69,5 @@ left=$(find "$TREE" -type f | wc -l)
 [ -f "$TREE/c/notes.txt" ] || fail "a file that was no duplicate is gone"
 keys "$DLG" Escape
 sleep 0.5
-keys "$MAIN" F3
-for _ in $(seq 150); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
-kill -0 $PID 2>/dev/null && fail "F3 did not end the program"
-set +e; wait $PID; code=$?; set -e
-[ $code -eq 0 ] || fail "the program ended with $code: $(cat "$WORK/run.log")"
+exit_program "$WORK/run.log"
 echo "file tools session: all steps passed; screenshots in $SHOTS"

@@ -73,13 +73,7 @@ open_forum() {
   title_of "$SOUPFILES/$1   -   " || fail "the forum $1 did not open"
 }
 
-"$PROGRAM" >"$WORK/program.log" 2>&1 &
-PROG=$!
-PIDS+=($PROG)
-TITLE="Orvello for OS/2 Warp"
-MAIN=$(window "$TITLE") || fail "no main window"
-for _ in $(seq 100); do [ "$(xdotool search --onlyvisible --name "^$TITLE\$" | wc -l)" -eq 1 ] && break; sleep 0.1; done
-sleep 0.3
+start_program "$WORK/program.log" || fail "no main window"
 
 # Alt+E: the Disk Manager imports the packet, then the forum selection shows.
 keys "$MAIN" alt+e
@@ -163,9 +157,5 @@ keys "$CONNECT" Escape
 gone "Analysis of Internet Connect Log " || fail "Esc left the connect time dialog open"
 grep -A1 '^Internet=' "$PENSIRO_INI" | grep -qi 'd202' || fail "the rounding was not kept: $(cat "$PENSIRO_INI")"
 
-keys "$MAIN" F3
-for _ in $(seq 150); do kill -0 $PROG 2>/dev/null || break; sleep 0.1; done
-kill -0 $PROG 2>/dev/null && fail "F3 did not end the program"
-set +e; wait $PROG; code=$?; set -e
-[ $code -eq 0 ] || fail "the program ended with $code: $(cat "$WORK/program.log")"
+exit_program "$WORK/program.log"
 echo "news session: all steps passed; screenshots in $SHOTS"
