@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "news/dialog_controls.h"
 #include "news/topic_list_dialog.h"
 #include "pensiro/print_messages.h"
 #include "platform/message_queue.h"
@@ -74,18 +75,6 @@ void remove(WindowHandle d, ForumState& s) {
   ++s.deleted;
   sendMessage(s.dialog, msg::User, UC_ARTICLE_DELETED, offset);
   if (only) postMessage(d, msg::Command, kReaderDone, cmdsrc::Other);
-}
-
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible,
-                        const char* font = "") {
-  ControlTemplate c;
-  c.id = id;
-  c.kind = kind;
-  c.text = text;
-  c.rect = rc;
-  c.style = style;
-  c.font = font;
-  return c;
 }
 
 }  // namespace

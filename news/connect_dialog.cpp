@@ -5,6 +5,7 @@
 #include <new>
 
 #include "news/connect_data.h"
+#include "news/dialog_controls.h"
 #include "news/disk_messages.h"
 #include "pensiro/main_window_messages.h"
 #include "pensiro/print_messages.h"
@@ -24,16 +25,6 @@ namespace {
 constexpr char kApp[] = "ORVELL";
 constexpr char kKey[] = "Internet";
 constexpr std::uint16_t kFirstOption = 719, kLastOption = 722;
-
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect r, std::uint32_t style = ws::Visible) {
-  ControlTemplate c;
-  c.id = id;
-  c.kind = kind;
-  c.text = text;
-  c.rect = r;
-  c.style = style;
-  return c;
-}
 
 CONNECTDATA* recordOf(WindowHandle d) { return windowPtr<CONNECTDATA>(d, 0); }
 

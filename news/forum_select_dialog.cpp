@@ -1,5 +1,6 @@
 #include "news/forum_select_dialog.h"
 
+#include "news/dialog_controls.h"
 #include "news/news_paths.h"
 #include "news/topic_list_dialog.h"
 #include "platform/message_queue.h"
@@ -30,18 +31,6 @@ void choose(WindowHandle d) {
   if (i == kListNone) return;
   listOf(d)->selection = static_cast<std::uint16_t>(i);
   dismissDialog(d, kDidOk);
-}
-
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible,
-                        const char* font = "") {
-  ControlTemplate c;
-  c.id = id;
-  c.kind = kind;
-  c.text = text;
-  c.rect = rc;
-  c.style = style;
-  c.font = font;
-  return c;
 }
 
 }  // namespace

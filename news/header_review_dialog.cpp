@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "news/dialog_controls.h"
 #include "news/header_files.h"
 #include "news/news_paths.h"
 #include "news/newsrc.h"
@@ -170,16 +171,6 @@ void search(WindowHandle d, ReviewRecord& r) {
   }
   if (r.ctx->boxes)
     shell::InfoBox(*r.ctx->boxes, d, std::string("Search for: ") + text, std::to_string(found) + " entries were found");
-}
-
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible) {
-  ControlTemplate c;
-  c.id = id;
-  c.kind = kind;
-  c.text = text;
-  c.rect = rc;
-  c.style = style;
-  return c;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "news/article_reader_dialog.h"
 #include "news/area_rebuild.h"
+#include "news/article_reader_dialog.h"
+#include "news/dialog_controls.h"
 #include "news/disk_messages.h"
 #include "news/topic_search.h"
-#include "platform/services/beep.h"
 #include "pensirolib.h"
 #include "platform/message_queue.h"
+#include "platform/services/beep.h"
 #include "platform/window_input.h"
 #include "platform/window_pointer.h"
 #include "shell/message_boxes.h"
@@ -200,18 +201,6 @@ void finish(WindowHandle d, ForumState& s, std::uint16_t command) {
   }
   s.records.clear();
   dismissDialog(d, command);
-}
-
-ControlTemplate control(std::uint16_t id, ControlKind kind, const char* text, Rect rc, std::uint32_t style = ws::Visible,
-                        const char* font = "") {
-  ControlTemplate c;
-  c.id = id;
-  c.kind = kind;
-  c.text = text;
-  c.rect = rc;
-  c.style = style;
-  c.font = font;
-  return c;
 }
 
 }  // namespace
