@@ -15,18 +15,24 @@ void blankNuls(char* text, std::size_t length) {
     *text++ = ' ';
 }
 
-std::size_t findLineEnds(const char* data, std::size_t from, std::size_t to, std::uint32_t* ends) {
+std::size_t findLineEnds(char* data, std::size_t from, std::size_t to, std::uint32_t* ends) {
   std::size_t n = 0, i = from;
 #if defined(__SSE2__)
   // 64 bytes a step; the first four positions are written whatever their count, since a
-  // branch on each line end would miss on every line of a new length.
-  const __m128i feed = _mm_set1_epi8('\n');
-  auto feeds = [&](std::size_t at) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))));
-  };
+  // branch on each line end would miss on every line of a new length. NUL bytes are found
+  // in the same pass (the rare block that holds one is blanked apart).
+  const __m128i feed = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
   for (; i + 64 <= to; i += 64) {
-    std::uint64_t mask = feeds(i) | feeds(i + 16) << 16 | feeds(i + 32) << 32 | feeds(i + 48) << 48;
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 32));
+    const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 48));
+    auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))); };
+    const __m128i nuls = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b0, zero), _mm_cmpeq_epi8(b1, zero)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(b2, zero), _mm_cmpeq_epi8(b3, zero)));
+    if (_mm_movemask_epi8(nuls) != 0) blankNuls(data + i, 64);
+    std::uint64_t mask = bits(_mm_cmpeq_epi8(b0, feed)) | bits(_mm_cmpeq_epi8(b1, feed)) << 16 |
+                         bits(_mm_cmpeq_epi8(b2, feed)) << 32 | bits(_mm_cmpeq_epi8(b3, feed)) << 48;
     for (int k = 0; k < 4; ++k, mask &= mask - 1) {
       ends[n] = static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(mask)));
       n += mask != 0;
@@ -34,8 +40,10 @@ std::size_t findLineEnds(const char* data, std::size_t from, std::size_t to, std
     for (; mask != 0; mask &= mask - 1) ends[n++] = static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(mask)));
   }
 #endif
-  for (; i < to; ++i)
+  for (; i < to; ++i) {
     if (data[i] == '\n') ends[n++] = static_cast<std::uint32_t>(i);
+    else if (data[i] == '\0') data[i] = ' ';
+  }
   return n;
 }
 
@@ -53,7 +61,6 @@ bool PieceReader::fill() {
   }
   in_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
   const auto got = static_cast<std::size_t>(in_.gcount());
-  if (!raw_) blankNuls(buf_.data() + end_, got);
   end_ += got;
   if (!in_) atEnd_ = true;
   if (!raw_) {
