@@ -28,13 +28,31 @@ bool readLinePiece(std::istream& in, std::string& line, std::size_t max) {
 
 void trimLine(std::string& line) { line.resize(trimmed(line).size()); }
 
+namespace {
+
+// The searches of the sender rule by plain loops (find_first_of would call memchr for
+// every character of the line).
+std::size_t lastMark(std::string_view s) {
+  for (std::size_t i = s.size(); i-- > 0;)
+    if (s[i] == ')' || s[i] == '>' || s[i] == ':') return i;
+  return std::string_view::npos;
+}
+
+std::size_t firstOpen(std::string_view s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] == '(' || s[i] == '<') return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string_view extractSender(std::string& line) {
   if (line.size() > 50) line.resize(50);
   const std::string_view all(line);
-  std::size_t last = all.find_last_of(")>:");
+  std::size_t last = lastMark(all);
   if (last == std::string::npos || all.size() <= 6) return all.size() > 6 ? all.substr(6) : std::string_view();
   if (all[last] == ':') return all.substr(6);
-  std::size_t open = all.find_first_of("(<", 6);
+  std::size_t open = firstOpen(all, 6);
   if (open == std::string::npos) return all.substr(6);
   if (all[open] == '<') {
     line.resize(open);
