@@ -69,6 +69,10 @@ std::size_t findLineEnds(char* data, std::size_t from, std::size_t to, std::uint
 #if defined(__x86_64__) && defined(__GNUC__)
   if (kHasAvx2) return lineEndsAvx2(data, from, to, ends);
 #endif
+  return findLineEndsNarrow(data, from, to, ends);
+}
+
+std::size_t findLineEndsNarrow(char* data, std::size_t from, std::size_t to, std::uint32_t* ends) {
   std::size_t n = 0, i = from;
 #if defined(__SSE2__)
   // 64 bytes a step. NUL bytes are found in the same pass (the rare block that holds one is
