@@ -30,7 +30,7 @@ std::uint32_t get32(const unsigned char* in) {
 
 void copyCut(char* field, std::size_t width, std::string_view text) {
   std::size_t n = std::min(text.size(), width - 1);
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may hold no pointer
   std::memset(field + n, 0, width - n);
 }
 
