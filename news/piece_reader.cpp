@@ -97,7 +97,8 @@ std::size_t findLineEndsNarrow(char* data, std::size_t from, std::size_t to, std
 
 PieceReader::PieceReader(std::istream& in, std::size_t buffer, bool raw)
     : in_(in), buf_(std::max(buffer, kLineMax + 1)), raw_(raw) {
-  if (!raw_) ends_ = std::make_unique<std::uint32_t[]>(buf_.size() + 4);
+  // Left unset: only the few entries of each fill are written, so few of its pages are touched.
+  if (!raw_) ends_ = std::make_unique_for_overwrite<std::uint32_t[]>(buf_.size() + 4);
 }
 
 bool PieceReader::fill() {
