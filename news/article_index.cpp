@@ -28,17 +28,17 @@ std::uint32_t get32(const unsigned char* in) {
          std::uint32_t(in[3]) << 24;
 }
 
-void copyCut(char* field, std::size_t width, const std::string& text) {
+void copyCut(char* field, std::size_t width, std::string_view text) {
   std::size_t n = std::min(text.size(), width - 1);
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may hold no pointer
   std::memset(field + n, 0, width - n);
 }
 
 }  // namespace
 
-void setSubject(ARTICLEINDEX& r, const std::string& t) { copyCut(r.szSubject, sizeof r.szSubject, t); }
-void setSender(ARTICLEINDEX& r, const std::string& t) { copyCut(r.szSender, kSenderMax + 1, t); }
-void setTime(ARTICLEINDEX& r, const std::string& t) { copyCut(r.szTime, sizeof r.szTime, t); }
+void setSubject(ARTICLEINDEX& r, std::string_view t) { copyCut(r.szSubject, sizeof r.szSubject, t); }
+void setSender(ARTICLEINDEX& r, std::string_view t) { copyCut(r.szSender, kSenderMax + 1, t); }
+void setTime(ARTICLEINDEX& r, std::string_view t) { copyCut(r.szTime, sizeof r.szTime, t); }
 
 void encodeRecord(const ARTICLEINDEX& r, unsigned char out[kIndexRecordSize]) {
   putText(out + 0, r.szSubject, 80);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -34,9 +35,9 @@ struct ARTICLEINDEX {
 };
 
 // Texts longer than their field are cut.
-void setSubject(ARTICLEINDEX& r, const std::string& text);
-void setSender(ARTICLEINDEX& r, const std::string& text);
-void setTime(ARTICLEINDEX& r, const std::string& text);
+void setSubject(ARTICLEINDEX& r, std::string_view text);
+void setSender(ARTICLEINDEX& r, std::string_view text);
+void setTime(ARTICLEINDEX& r, std::string_view text);
 
 void encodeRecord(const ARTICLEINDEX& r, unsigned char out[kIndexRecordSize]);
 // A text field without its terminator is read up to the field's last byte, terminated.

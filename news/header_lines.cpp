@@ -28,29 +28,47 @@ bool readLinePiece(std::istream& in, std::string& line, std::size_t max) {
 
 void trimLine(std::string& line) { line.resize(trimmed(line).size()); }
 
-std::string extractSender(std::string& line) {
-  if (line.size() > 50) line.resize(50);
-  std::size_t last = line.find_last_of(")>:");
-  if (last == std::string::npos || line.size() <= 6) return line.size() > 6 ? line.substr(6) : std::string();
-  if (line[last] == ':') return line.substr(6);
-  std::size_t open = line.find_first_of("(<", 6);
-  if (open == std::string::npos) return line.substr(6);
-  if (line[open] == '<') {
-    line.resize(open);
-    return line.substr(6);
-  }
-  if (last < open) return line.substr(6);  // "(" after the closing mark: nothing enclosed
-  line.resize(last);
-  return line.substr(open + 1);
+namespace {
+
+// The searches of the sender rule by plain loops (find_first_of would call memchr for
+// every character of the line).
+std::size_t lastMark(std::string_view s) {
+  for (std::size_t i = s.size(); i-- > 0;)
+    if (s[i] == ')' || s[i] == '>' || s[i] == ':') return i;
+  return std::string_view::npos;
 }
 
-std::string extractSubject(std::string_view line) {
+std::size_t firstOpen(std::string_view s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] == '(' || s[i] == '<') return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view extractSender(std::string& line) {
+  if (line.size() > 50) line.resize(50);
+  const std::string_view all(line);
+  std::size_t last = lastMark(all);
+  if (last == std::string::npos || all.size() <= 6) return all.size() > 6 ? all.substr(6) : std::string_view();
+  if (all[last] == ':') return all.substr(6);
+  std::size_t open = firstOpen(all, 6);
+  if (open == std::string::npos) return all.substr(6);
+  if (all[open] == '<') {
+    line.resize(open);
+    return std::string_view(line).substr(6);
+  }
+  if (last < open) return all.substr(6);  // "(" after the closing mark: nothing enclosed
+  line.resize(last);
+  return std::string_view(line).substr(open + 1);
+}
+
+std::string_view extractSubject(std::string_view line) {
   line = line.substr(0, 88);
   std::string_view text = line.size() > 9 ? line.substr(9) : std::string_view();
-  if (text.size() >= 4 && std::toupper(static_cast<unsigned char>(text[0])) == 'R' &&
-      std::toupper(static_cast<unsigned char>(text[1])) == 'E' && text[2] == ':' && text[3] == ' ')
+  if (text.size() >= 4 && (text[0] | 0x20) == 'r' && (text[1] | 0x20) == 'e' && text[2] == ':' && text[3] == ' ')
     text.remove_prefix(4);
-  return std::string(text);
+  return text;
 }
 
 namespace {

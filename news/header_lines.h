@@ -29,10 +29,12 @@ inline std::string_view trimmed(std::string_view line) {
 
 // "From: Ann Lee <ann@x>" -> "Ann Lee " (line becomes "From: Ann Lee ");
 // "From: ann@x (Ann Lee)" -> "Ann Lee" (line becomes "From: ann@x (Ann Lee").
-std::string extractSender(std::string& line);
+// The sender is a view into line.
+std::string_view extractSender(std::string& line);
 
 // "Subject: Re: Warp 4" -> "Warp 4"; the line is read up to 88 characters.
-std::string extractSubject(std::string_view line);
+// The subject is a view into line.
+std::string_view extractSubject(std::string_view line);
 
 struct ArticleDate {
   std::uint32_t packed = 0;  // PackedDate from decodat, 0 when none

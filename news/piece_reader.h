@@ -36,8 +36,10 @@ inline bool cutPiece(const char* data, std::size_t size, bool atEnd, std::size_t
 void blankNuls(char* text, std::size_t length);
 
 // Writes the positions of the line feeds in data[from, to) to ends, which has room for
-// to - from + 4 of them; gives their count.
-std::size_t findLineEnds(const char* data, std::size_t from, std::size_t to, std::uint32_t* ends);
+// to - from + 4 of them; gives their count. NUL bytes on the way become blanks.
+std::size_t findLineEnds(char* data, std::size_t from, std::size_t to, std::uint32_t* ends);
+// The same in 16-byte steps only, as on processors without wider ones.
+std::size_t findLineEndsNarrow(char* data, std::size_t from, std::size_t to, std::uint32_t* ends);
 
 class PieceReader {
  public:

@@ -146,8 +146,7 @@ std::error_code importArea(std::istream& messages, char form, const fs::path& ar
         line = changed;
         open->hasSender = true;
       } else if (head == Head::Subject && !open->hasSubject) {
-        std::string subject = extractSubject(line);
-        setSubject(open->record, subject);
+        setSubject(open->record, extractSubject(line));
         open->record.fRead = 0;
         open->hasSubject = true;
         std::uint32_t len = static_cast<std::uint32_t>(std::strlen(open->record.szSubject));

@@ -119,6 +119,29 @@ TEST(PieceReader, SamePiecesAsReadingByCharacterForEveryBufferSize) {
   }
 }
 
+// Both scans (the wide one where the processor has it) give the line ends and blank the NUL
+// bytes as a byte at a time does, from any start and for any length.
+TEST(PieceReader, LineEndScansAgreeWithAByteAtATime) {
+  const std::string text = mixedLines(3, 300) + std::string(70, '\0') + "\n\n" + std::string(3, '\0');
+  for (std::size_t from : {std::size_t(0), std::size_t(1), std::size_t(63), std::size_t(100)}) {
+    for (std::size_t to : {from, from + 1, from + 64, from + 65, text.size() - 1, text.size()}) {
+      std::string expected = text;
+      std::vector<std::uint32_t> want;
+      for (std::size_t i = from; i < to; ++i) {
+        if (expected[i] == '\n') want.push_back(static_cast<std::uint32_t>(i));
+        if (expected[i] == '\0') expected[i] = ' ';
+      }
+      for (auto scan : {&findLineEnds, &findLineEndsNarrow}) {
+        std::string data = text;
+        std::vector<std::uint32_t> ends(to - from + 4);
+        ends.resize(scan(data.data(), from, to, ends.data()));
+        EXPECT_EQ(ends, want) << "from " << from << " to " << to;
+        EXPECT_EQ(data, expected) << "from " << from << " to " << to;
+      }
+    }
+  }
+}
+
 TEST(PieceReader, OtherFormsReadTheSameWhateverTheBufferSize) {
   std::string lengthForm, mailbox;
   std::size_t firstSize = 0;
