@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "news/folder_lock.h"
 #include "news/header_lines.h"
 #include "news/replace_file.h"
 
@@ -45,6 +46,7 @@ void recoverArea(const fs::path& areaFile) {
 }
 
 std::error_code rebuildArea(const fs::path& areaFile, std::vector<ARTICLEINDEX> records) {
+  const FolderLock lock(areaFile.parent_path());
   recoverArea(areaFile);
   std::error_code ec;
   std::ifstream in;

@@ -9,6 +9,7 @@
 #include "news/area_rebuild.h"
 #include "news/article_index.h"
 #include "news/connect_log.h"
+#include "news/folder_lock.h"
 #include "news/header_lines.h"
 #include "news/news_paths.h"
 #include "news/soup_import.h"
@@ -135,6 +136,7 @@ int runNewsTool(const std::vector<std::string>& args, std::ostream& out, std::os
   if ((cmd == "list" && o.words.size() == 2) || (cmd == "show" && o.words.size() == 3)) {
     const std::string& area = o.words[1];
     if (!isSafeAreaName(area)) return err << "pensiro-news: not an area name: " << printableName(area) << "\n", 1;
+    const FolderLock lock(*soup);  // never while the program replaces the area
     recoverArea(*soup / area);
     AreaIndex idx;
     if (std::error_code ec = readIndexFile(*soup / "headers" / area, idx))

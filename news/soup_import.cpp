@@ -9,6 +9,7 @@
 
 #include "news/area_names.h"
 #include "news/area_rebuild.h"
+#include "news/folder_lock.h"
 #include "news/header_lines.h"
 #include "news/message_lines.h"
 
@@ -190,6 +191,7 @@ ImportSummary importPackets(const fs::path& soupDir, const StatusFn& status) {
   const fs::path areasFile = soupDir / "areas";
   std::error_code ec;
   if (!fs::is_regular_file(areasFile, ec)) return summary;
+  const FolderLock lock(soupDir);
   std::ifstream areas(areasFile, std::ios::binary);
   if (!areas) return summary;
   fs::create_directory(soupDir / "headers", ec);

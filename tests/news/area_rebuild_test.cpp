@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
+#include "news/folder_lock.h"
 #include "news/soup_import.h"
 #include "news_fixture.h"
 
@@ -55,6 +59,31 @@ TEST_F(AreaRebuild, DropsDeletedWritesSubjectsAndKeepsOrder) {
   EXPECT_EQ(back.longestSubject, 13u);
   EXPECT_FALSE(fs::exists(areaTempOf(area)));
   EXPECT_FALSE(fs::exists(indexTempOf(area)));
+}
+
+// The headless tool's recovery must never run inside a rebuild of another process or
+// thread: the rebuild holds the folder, and waits for it.
+TEST_F(AreaRebuild, ARebuildWaitsForTheFolderAndHoldsItWhileItReplaces) {
+  std::atomic<bool> done{false};
+  std::thread rebuild;
+  {
+    const FolderLock other(dir);
+    ASSERT_TRUE(other.held());
+    rebuild = std::thread([&] {
+      EXPECT_FALSE(rebuildArea(area, {index.records[1]}));
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done.load());
+    AreaIndex now;
+    ASSERT_FALSE(readIndexFile(indexPathOf(area), now));
+    EXPECT_EQ(now.records.size(), 3u);
+  }
+  rebuild.join();
+  EXPECT_TRUE(done.load());
+  AreaIndex after;
+  ASSERT_FALSE(readIndexFile(indexPathOf(area), after));
+  EXPECT_EQ(after.records.size(), 1u);
 }
 
 TEST_F(AreaRebuild, CrsAreasWriteSubjLines) {
