@@ -1,10 +1,13 @@
 // The forum reader as the user drives it: the forum selection, the topic list over a real
 // imported area (sort, search, delete, close with the Disk Manager's rebuild) and the reader.
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "dialogs/box_driver.h"
 #include "news/article_reader_dialog.h"
@@ -162,7 +165,11 @@ TEST_F(ForumReader, EnterOnTheListOpensTheReaderOnce) {
   while (onMain([&] { return turns; }) < 40) {
   }
   EXPECT_EQ(readers, 1);
-  EXPECT_EQ(onMain([&] { return items(d, kTopicList); })[1].substr(0, 2), "  ");  // read
+  // The Disk Manager clears the mark on its own thread: give it up to 5 s.
+  std::string mark;
+  for (int i = 0; i < 500 && (mark = onMain([&] { return items(d, kTopicList); })[1].substr(0, 2)) != "  "; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(mark, "  ");  // read
   onMain([&] {
     destroyWindow(closer);
     click(d, kTopicQuit);
