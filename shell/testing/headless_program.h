@@ -69,6 +69,15 @@ class HeadlessProgram {
 
   AppContext& context() { return *ctx_; }  // from start() until finish()
   WindowHandle mainWindow() const { return main_; }
+  // Runs f on the main window's thread and answers what it answers.
+  template <class F> auto onMain(F f) {
+    decltype(f()) out{};
+    platform::runOnWindowThread(main_, [&]() -> platform::MResult {
+      out = f();
+      return 0;
+    });
+    return out;
+  }
   WindowHandle manager(Manager m) const { return ctx_ ? ctx_->manager(m) : 0; }
   RecordedBoxes& boxes() { return boxes_; }
   const std::filesystem::path& directory() const { return setup_.directory; }

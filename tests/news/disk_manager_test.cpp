@@ -188,14 +188,7 @@ TEST_F(DiskManager, NoLogRemovesTheCommandAndAnswersMissing) {
   EXPECT_EQ(record.codes, (std::vector<std::uint16_t>{UC_LOG_MISSING, UC_LOG_EMPTY}));
 }
 
-template <class F> auto onMain(HeadlessProgram& p, F f) {
-  decltype(f()) out{};
-  runOnWindowThread(p.mainWindow(), [&]() -> MResult {
-    out = f();
-    return 0;
-  });
-  return out;
-}
+template <class F> auto onMain(HeadlessProgram& p, F f) { return p.onMain(f); }
 
 // The user opens Internet Connect Time, switches the rounding and closes with OK.
 TEST_F(DiskManager, ConnectTimeDialogShowsMonthsAndKeepsTheOption) {

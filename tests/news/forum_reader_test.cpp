@@ -62,14 +62,7 @@ class ForumReader : public newstest::TempDir {
     unsetenv("SOUPFILES");
     TempDir::TearDown();
   }
-  template <class F> auto onMain(F f) {
-    decltype(f()) out{};
-    runOnWindowThread(program->mainWindow(), [&]() -> MResult {
-      out = f();
-      return 0;
-    });
-    return out;
-  }
+  template <class F> auto onMain(F f) { return program->onMain(f); }
   WindowHandle openTopics() {
     data = {&program->context(), area.string()};
     return onMain([&] { return loadDialog(kDesktop, program->mainWindow(), TopicListProc, topicDialogTemplate(), &data); });

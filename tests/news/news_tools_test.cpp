@@ -107,14 +107,7 @@ class NewsTools : public newstest::TempDir {
     unsetenv("SOUPFILES");
     TempDir::TearDown();
   }
-  template <class F> auto onMain(F f) {
-    decltype(f()) out{};
-    runOnWindowThread(program->mainWindow(), [&]() -> MResult {
-      out = f();
-      return 0;
-    });
-    return out;
-  }
+  template <class F> auto onMain(F f) { return program->onMain(f); }
   std::uint16_t helpShown() { return lastHelpPanel(program->context().helpInstance); }
   static SwitchEntry entryOf(WindowHandle d) {
     for (const SwitchEntry& e : switchEntries())

@@ -47,14 +47,7 @@ HeadlessSetup desktopIn(const std::filesystem::path& dir, Checks checks = {}) {
   return s;
 }
 
-template <class F> auto onMain(HeadlessProgram& p, F f) {
-  decltype(f()) out{};
-  runOnWindowThread(p.mainWindow(), [&]() -> MResult {
-    out = f();
-    return 0;
-  });
-  return out;
-}
+template <class F> auto onMain(HeadlessProgram& p, F f) { return p.onMain(f); }
 
 std::vector<std::string> titles(const RecordedBoxes& boxes) {
   std::vector<std::string> t;

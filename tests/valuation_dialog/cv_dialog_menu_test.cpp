@@ -20,14 +20,7 @@ namespace {
 using namespace platform;
 using shell::testing::HeadlessProgram;
 
-template <class F> auto onMain(HeadlessProgram& p, F f) {
-  decltype(f()) out{};
-  runOnWindowThread(p.mainWindow(), [&]() -> MResult {
-    out = f();
-    return 0;
-  });
-  return out;
-}
+template <class F> auto onMain(HeadlessProgram& p, F f) { return p.onMain(f); }
 
 TEST(CalculationsMenu, OpensTenValuedDialogsAndRefusesTheEleventh) {
   shell::testing::TempDir dir;
